@@ -1,0 +1,1 @@
+// Lets the game library exist before it has sources of its own.
