@@ -1,0 +1,46 @@
+#pragma once
+// A scene owns its root objects. The world keeps a list of scenes: the
+// active one, others loaded beside it, and the scene of objects kept across
+// scene loads.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+
+class Scene {
+ public:
+  Scene(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& GetName() const { return name_; }
+  World& GetWorld() const { return *world_; }
+
+  // A new active root object.
+  GameObject& CreateObject(std::string name);
+  int RootCount() const { return static_cast<int>(roots_.size()); }
+  GameObject* GetRoot(int index) const { return roots_[static_cast<size_t>(index)].get(); }
+  // A root by name, or a path from a root ("Canvas/Panel/Button").
+  GameObject* Find(std::string_view path) const;
+  // Counts every object of the scene, roots and descendants.
+  int ObjectCount() const;
+
+ private:
+  friend class GameObject;
+  friend class Transform;
+  friend class World;
+  World* world_;
+  std::string name_;
+  std::vector<std::unique_ptr<GameObject>> roots_;
+  bool unloading_ = false;
+};
+
+}  // namespace engine
