@@ -1,0 +1,372 @@
+#include "engine/prefs/Prefs.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+struct ConnectionCloser {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct StatementFinalizer {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+// The kind column says which value column is meaningful.
+constexpr int kKindInt = 0;
+constexpr int kKindText = 1;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    "key TEXT PRIMARY KEY NOT NULL, "
+    "kind INTEGER NOT NULL, "
+    "intValue INTEGER, "
+    "textValue TEXT) WITHOUT ROWID";
+
+// Long enough to ride out another copy of the game writing at the same
+// moment, short enough that a stuck lock never looks like a hang.
+constexpr int kBusyTimeoutMs = 1000;
+
+// Resets a prepared statement and drops its bindings however the use ends, so
+// that the next use starts clean and no read transaction is left open.
+class StatementUse {
+ public:
+  explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
+  ~StatementUse() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+  }
+  StatementUse(const StatementUse&) = delete;
+  StatementUse& operator=(const StatementUse&) = delete;
+
+  // Keys and values always travel as parameters, never as SQL text.
+  bool BindText(int index, std::string_view text) {
+    // A null pointer would bind SQL NULL; an empty view must stay "".
+    const char* data = text.data() != nullptr ? text.data() : "";
+    return sqlite3_bind_text64(statement_, index, data, text.size(), SQLITE_STATIC, SQLITE_UTF8) ==
+           SQLITE_OK;
+  }
+  bool BindInt(int index, int value) {
+    return sqlite3_bind_int64(statement_, index, value) == SQLITE_OK;
+  }
+  int Step() { return sqlite3_step(statement_); }
+
+ private:
+  sqlite3_stmt* statement_;
+};
+
+enum class OpenStatus {
+  Ready,
+  // The file is there but is no usable preferences database: not a database,
+  // corrupt, or a table of the same name that our statements cannot use.
+  Unreadable,
+  // The file cannot be opened or written for reasons outside it: missing or
+  // read-only folder, full disk, a lock held elsewhere, no memory.
+  Unavailable,
+};
+
+OpenStatus StatusFor(int resultCode) {
+  switch (resultCode & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    // Plain SQL errors while setting up come from a schema we cannot use.
+    case SQLITE_ERROR:
+      return OpenStatus::Unreadable;
+    default:
+      return OpenStatus::Unavailable;
+  }
+}
+
+std::string ErrorText(sqlite3* db, int resultCode) {
+  return db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(resultCode);
+}
+
+std::int64_t UnixSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
+  std::filesystem::path result = file;
+  result += std::string(suffix);
+  return result;
+}
+
+// Moves an unreadable database out of the way together with its write-ahead
+// log, which would otherwise be replayed into the fresh database. The
+// shared-memory index is only a cache of the log and is removed.
+std::error_code MoveAside(const std::filesystem::path& file, const std::filesystem::path& aside) {
+  std::error_code error;
+  std::filesystem::rename(file, aside, error);
+  if (error) return error;
+  const std::filesystem::path wal = WithSuffix(file, "-wal");
+  if (std::filesystem::exists(wal, error)) {
+    std::filesystem::rename(wal, WithSuffix(aside, "-wal"), error);
+    if (error && !std::filesystem::remove(wal, error)) {
+      return error ? error : std::make_error_code(std::errc::file_exists);
+    }
+  }
+  std::filesystem::remove(WithSuffix(file, "-shm"), error);
+  return {};
+}
+
+// A connection with the statements a store runs, prepared once and kept.
+struct Store {
+  // Declared first so that it is closed after the statements are finalised.
+  Connection connection;
+  Statement select;
+  Statement has;
+  Statement setInt;
+  Statement setText;
+  Statement remove;
+  Statement removeAll;
+};
+
+struct OpenAttempt {
+  OpenStatus status = OpenStatus::Unavailable;
+  std::string reason;
+};
+
+// Opens location (a file name or ":memory:") and prepares everything a store
+// needs. On success fills store; otherwise says why, and leaves nothing open
+// so that the file can be moved. The file is only checked, never changed,
+// until it has proved usable, so that a file moved aside keeps its bytes.
+OpenAttempt TryOpen(const std::string& location, Store& store) {
+  sqlite3* raw = nullptr;
+  int rc =
+      sqlite3_open_v2(location.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  Connection connection(raw);
+  if (rc != SQLITE_OK) return {OpenStatus::Unavailable, ErrorText(raw, rc)};
+  sqlite3* db = connection.get();
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+
+  const auto fail = [db](int code) { return OpenAttempt{StatusFor(code), sqlite3_errmsg(db)}; };
+
+  // The database holds a few hundred rows at most, so checking all of it
+  // costs next to nothing and catches damage past the header now rather than
+  // as failed reads in the middle of a mission.
+  {
+    sqlite3_stmt* rawCheck = nullptr;
+    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &rawCheck, nullptr);
+    const Statement check(rawCheck);
+    if (rc != SQLITE_OK) return fail(rc);
+    rc = sqlite3_step(check.get());
+    if (rc != SQLITE_ROW) return fail(rc);
+    const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+    if (verdict == nullptr || std::string_view(verdict) != "ok") {
+      return {OpenStatus::Unreadable, verdict != nullptr ? verdict : "integrity check failed"};
+    }
+  }
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    return {OpenStatus::Unavailable, "the file is read-only"};
+  }
+
+  // A no-op when the table is there; fails when something else of that name
+  // is, and then the statements below could not work either.
+  rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
+
+  // The kind literals are kKindInt and kKindText.
+  static_assert(kKindInt == 0 && kKindText == 1);
+  const std::pair<const char*, Statement*> statements[] = {
+      {"SELECT kind, intValue, textValue FROM prefs WHERE key = ?1", &store.select},
+      {"SELECT 1 FROM prefs WHERE key = ?1", &store.has},
+      {"INSERT OR REPLACE INTO prefs (key, kind, intValue, textValue) VALUES (?1, 0, ?2, NULL)",
+       &store.setInt},
+      {"INSERT OR REPLACE INTO prefs (key, kind, intValue, textValue) VALUES (?1, 1, NULL, ?2)",
+       &store.setText},
+      {"DELETE FROM prefs WHERE key = ?1", &store.remove},
+      {"DELETE FROM prefs", &store.removeAll},
+  };
+  for (const auto& [sql, statement] : statements) {
+    sqlite3_stmt* prepared = nullptr;
+    rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
+    statement->reset(prepared);
+    if (rc != SQLITE_OK) {
+      const OpenAttempt attempt = fail(rc);
+      store = Store{};
+      return attempt;
+    }
+  }
+
+  // WAL with synchronous=NORMAL: a commit appends to the log without waiting
+  // for the disk, yet the database can never be left half-written. A file
+  // system that cannot do WAL keeps the rollback journal, which is slower but
+  // just as safe, so the answer is not checked. The file has proved good by
+  // now, so a failure here is never a reason to move it aside.
+  rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  }
+  if (rc != SQLITE_OK) {
+    OpenAttempt attempt{OpenStatus::Unavailable, sqlite3_errmsg(db)};
+    store = Store{};
+    return attempt;
+  }
+
+  store.connection = std::move(connection);
+  return {OpenStatus::Ready, {}};
+}
+
+}  // namespace
+
+struct Prefs::Database : Store {};
+
+Prefs::Prefs(std::unique_ptr<Database> database, bool persistent)
+    : database_(std::move(database)), persistent_(persistent) {}
+
+Prefs::~Prefs() = default;
+
+std::unique_ptr<Prefs> Prefs::OpenInMemory() {
+  auto database = std::make_unique<Database>();
+  const OpenAttempt attempt = TryOpen(":memory:", *database);
+  if (attempt.status != OpenStatus::Ready) {
+    // Only a machine out of memory gets here; the store then answers every
+    // read with its default and forgets every write.
+    Log::Error("Preferences could not be opened in memory: {}", attempt.reason);
+    database.reset();
+  }
+  return std::unique_ptr<Prefs>(new Prefs(std::move(database), false));
+}
+
+std::unique_ptr<Prefs> Prefs::Open(const std::filesystem::path& file) {
+  auto database = std::make_unique<Database>();
+  OpenAttempt attempt = TryOpen(file.string(), *database);
+
+  if (attempt.status == OpenStatus::Unreadable) {
+    const std::filesystem::path aside =
+        WithSuffix(file, ".unreadable-" + std::to_string(UnixSeconds()));
+    if (const std::error_code error = MoveAside(file, aside)) {
+      attempt = {OpenStatus::Unavailable,
+                 "it is unreadable and could not be moved aside (" + error.message() + ")"};
+    } else {
+      Log::Warning("Preferences file {} is unreadable; moved it to {} and started empty",
+                   file.string(), aside.string());
+      attempt = TryOpen(file.string(), *database);
+    }
+  }
+
+  if (attempt.status == OpenStatus::Ready) {
+    return std::unique_ptr<Prefs>(new Prefs(std::move(database), true));
+  }
+  Log::Error("Preferences cannot be stored in {}: {}; keeping them in memory for this session",
+             file.string(), attempt.reason);
+  return OpenInMemory();
+}
+
+int Prefs::GetInt(std::string_view key, int defaultValue) {
+  if (!database_) return defaultValue;
+  StatementUse use(database_->select.get());
+  if (!use.BindText(1, key)) {
+    ReportFailure("read");
+    return defaultValue;
+  }
+  const int rc = use.Step();
+  if (rc == SQLITE_ROW) {
+    sqlite3_stmt* row = database_->select.get();
+    // Anything that is not a stored int of ours, such as a value edited in by
+    // hand that does not fit, reads as absent.
+    if (sqlite3_column_int(row, 0) != kKindInt || sqlite3_column_type(row, 1) != SQLITE_INTEGER) {
+      return defaultValue;
+    }
+    const sqlite3_int64 value = sqlite3_column_int64(row, 1);
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+      return defaultValue;
+    }
+    return static_cast<int>(value);
+  }
+  if (rc != SQLITE_DONE) ReportFailure("read");
+  return defaultValue;
+}
+
+std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
+  if (!database_) return std::string(defaultValue);
+  StatementUse use(database_->select.get());
+  if (!use.BindText(1, key)) {
+    ReportFailure("read");
+    return std::string(defaultValue);
+  }
+  const int rc = use.Step();
+  if (rc == SQLITE_ROW) {
+    sqlite3_stmt* row = database_->select.get();
+    if (sqlite3_column_int(row, 0) != kKindText || sqlite3_column_type(row, 2) != SQLITE_TEXT) {
+      return std::string(defaultValue);
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+    const int size = sqlite3_column_bytes(row, 2);
+    return text != nullptr ? std::string(text, static_cast<std::size_t>(size)) : std::string();
+  }
+  if (rc != SQLITE_DONE) ReportFailure("read");
+  return std::string(defaultValue);
+}
+
+void Prefs::SetInt(std::string_view key, int value) {
+  if (!database_) return;
+  StatementUse use(database_->setInt.get());
+  if (!use.BindText(1, key) || !use.BindInt(2, value) || use.Step() != SQLITE_DONE) {
+    ReportFailure("written");
+  }
+}
+
+void Prefs::SetString(std::string_view key, std::string_view value) {
+  if (!database_) return;
+  StatementUse use(database_->setText.get());
+  if (!use.BindText(1, key) || !use.BindText(2, value) || use.Step() != SQLITE_DONE) {
+    ReportFailure("written");
+  }
+}
+
+bool Prefs::HasKey(std::string_view key) {
+  if (!database_) return false;
+  StatementUse use(database_->has.get());
+  if (!use.BindText(1, key)) {
+    ReportFailure("read");
+    return false;
+  }
+  const int rc = use.Step();
+  if (rc == SQLITE_ROW) return true;
+  if (rc != SQLITE_DONE) ReportFailure("read");
+  return false;
+}
+
+void Prefs::DeleteKey(std::string_view key) {
+  if (!database_) return;
+  StatementUse use(database_->remove.get());
+  if (!use.BindText(1, key) || use.Step() != SQLITE_DONE) ReportFailure("written");
+}
+
+void Prefs::DeleteAll() {
+  if (!database_) return;
+  StatementUse use(database_->removeAll.get());
+  if (use.Step() != SQLITE_DONE) ReportFailure("written");
+}
+
+void Prefs::Flush() {
+  if (!database_ || !persistent_) return;
+  const int rc = sqlite3_wal_checkpoint_v2(database_->connection.get(), nullptr,
+                                           SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  // Busy means another connection is using the log right now; the values are
+  // already committed and the next flush or close will checkpoint them.
+  if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) ReportFailure("flushed");
+}
+
+void Prefs::ReportFailure(std::string_view operation) {
+  if (reportedFailure_) return;
+  reportedFailure_ = true;
+  Log::Error("Preferences could not be {}: {}", operation,
+             database_ ? sqlite3_errmsg(database_->connection.get()) : "no database");
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// The message bus: a process-wide publish/subscribe hub keyed by message
+// kind. Delivery is synchronous, on the caller's thread, before SendMessage
+// returns.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "game/core/Message.h"
+
+namespace game {
+
+class MessageManager : public engine::Component {
+  ENGINE_COMPONENT(MessageManager)
+
+  // The registered bus; empty until the first bus component has run once.
+  static MessageManager* Instance() { return instance_.Get(); }
+
+  void AddSubcriber(VellMessageType type, IMessageHandle* handle);
+  void RemoveSubcriber(VellMessageType type, IMessageHandle* handle);
+  void SendMessage(const Message& message);
+  // Sends after `delay` seconds of game time (standing still while the time
+  // scale is 0), from a routine on the bus's own object.
+  void SendMessageWithDelay(const Message& message, float delay);
+
+  // Entries of a kind, dead ones included until the next delivery prunes them.
+  int SubscriberCount(VellMessageType type) const;
+  // A readable list of the subscriptions, for the trace and for debugging.
+  // Refreshes the flat copy in _keys/_values first.
+  std::string DumpSubscriptions();
+
+  struct Entry {
+    IMessageHandle* handle = nullptr;
+    std::weak_ptr<bool> alive;
+    bool IsAlive() const {
+      auto a = alive.lock();
+      return a && *a;
+    }
+  };
+
+  // Subscribers per kind, each list in order of subscription. A kind's list
+  // is made by its first subscription and never removed.
+  std::map<VellMessageType, std::vector<Entry>> subcribers;
+  // A flat copy of `subcribers`, refilled only by DumpSubscriptions.
+  std::vector<VellMessageType> _keys;
+  std::vector<std::vector<IMessageHandle*>> _values;
+
+ protected:
+  void OnStart() override;
+  void OnDestroy() override;
+
+ private:
+  static inline engine::Handle<MessageManager> instance_;
+};
+
+}  // namespace game
