@@ -7,6 +7,7 @@ PACKAGES=(
   build-essential cmake pkg-config ninja-build
   libglm-dev libfmt-dev libspdlog-dev nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libbullet-dev librecast-dev
   clang clang-format
 )
 
