@@ -31,6 +31,8 @@ World::~World() {
   DestroyEverything();
   tweens_->KillAll(false);
   routines_->StopEverything();
+  // Newest first: a service made later may lean on one made before it.
+  while (!services_.empty()) services_.pop_back();
   if (current_ == this) current_ = nullptr;
 }
 

@@ -19,6 +19,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -32,6 +34,14 @@ class RoutineScheduler;
 class TweenManager;
 
 enum class FramePhase : int { Input, Physics, Animation, Render };
+
+// An engine module that lives as long as its world (physics, navigation,
+// audio, ...). Services are torn down after every object, so components may
+// still reach theirs in OnDisable and OnDestroy.
+class WorldService {
+ public:
+  virtual ~WorldService() = default;
+};
 
 class World {
  public:
@@ -93,6 +103,22 @@ class World {
   // animation, rendering). Returns an id for RemoveHook.
   int AddHook(FramePhase phase, std::function<void()> hook);
   void RemoveHook(int id);
+
+  // The world's service of type T, made on first use with T(World&).
+  template <typename T>
+  T& Service() {
+    if (T* found = FindService<T>()) return *found;
+    auto made = std::make_unique<T>(*this);
+    T& ref = *made;
+    services_.emplace_back(std::type_index(typeid(T)), std::move(made));
+    return ref;
+  }
+  template <typename T>
+  T* FindService() const {
+    for (const auto& [type, service] : services_)
+      if (type == std::type_index(typeid(T))) return static_cast<T*>(service.get());
+    return nullptr;
+  }
 
   RoutineScheduler& Routines() { return *routines_; }
   TweenManager& Tweens() { return *tweens_; }
@@ -158,6 +184,7 @@ class World {
   std::vector<HookEntry> hooks_;
   int nextHookId_ = 1;
 
+  std::vector<std::pair<std::type_index, std::unique_ptr<WorldService>>> services_;
   std::unique_ptr<RoutineScheduler> routines_;
   std::unique_ptr<TweenManager> tweens_;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Layers.h"
 #include "engine/core/World.h"
 #include "support/Recorder.h"
 
@@ -288,6 +289,34 @@ TEST_F(LifeCycle, OneFramesDeltaIsCapped) {
   EXPECT_FLOAT_EQ(world.GetTime().deltaTime, world.GetTime().maximumDeltaTime);
   EXPECT_NEAR(world.GetTime().unscaledDeltaTime, 5.02, 1e-5);
   EXPECT_EQ(world.GetTime().frameCount, 1u);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+struct Counter : WorldService {
+  explicit Counter(World&) {}
+  int value = 0;
+};
+
+TEST(WorldServices, MadeOnFirstUseAndSharedAfterwards) {
+  World world;
+  EXPECT_EQ(world.FindService<Counter>(), nullptr);
+  world.Service<Counter>().value = 3;
+  EXPECT_EQ(world.Service<Counter>().value, 3);
+  EXPECT_EQ(world.FindService<Counter>(), &world.Service<Counter>());
+}
+
+TEST(LayerNames, NamesAndMasks) {
+  EXPECT_EQ(Layers::NameToLayer("Default"), 0);
+  EXPECT_EQ(Layers::NameToLayer("Nothing"), -1);
+  Layers::SetName(12, "Testing");
+  EXPECT_EQ(Layers::LayerToName(12), "Testing");
+  EXPECT_EQ(Layers::GetMask({"Default", "Testing", "Nothing"}), (1u << 0) | (1u << 12));
+  Layers::SetName(12, "");
 }
 
 }  // namespace
