@@ -1,0 +1,192 @@
+#include "game/data/SaveFileStore.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/core/WallClock.h"
+
+namespace game {
+namespace {
+
+std::error_code LastError() {
+  return {errno, std::generic_category()};
+}
+
+// Closes a descriptor exactly once; Release() hands it back for a checked
+// close.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int Get() const { return fd_; }
+  int Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  int fd_;
+};
+
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) {
+      errno = EIO;
+      return false;
+    }
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& file) {
+  const auto parent = file.parent_path();
+  return parent.empty() ? std::filesystem::path(".") : parent;
+}
+
+// Makes the rename itself durable. A folder that cannot be opened or synced
+// leaves the new file in place all the same, so this is best effort.
+void SyncFolder(const std::filesystem::path& folder) {
+  FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.Get() >= 0) ::fsync(dir.Get());
+}
+
+std::string StampText(const engine::DateTime& t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour,
+                t.minute, t.second);
+  return text;
+}
+
+// rename() that fails instead of replacing an existing `to`.
+bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    return true;
+  }
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without the flag: a hard link never replaces either.
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  if (::unlink(from.c_str()) != 0) {
+    const int saved = errno;
+    ::unlink(to.c_str());
+    errno = saved;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+SaveFileStore::SaveFileStore(std::filesystem::path folder)
+    : folder_(std::move(folder)),
+      mainPath_(folder_ / "data.dat"),
+      backupPath_(folder_ / "dataBackUp.dat") {}
+
+bool SaveFileStore::Exists(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+std::optional<std::string> SaveFileStore::ReadText(const std::filesystem::path& path) {
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.Get() < 0) return std::nullopt;
+  struct stat info {};
+  if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  // A file too large to hold in memory is as unreadable as a missing one.
+  try {
+    std::string text;
+    text.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[64 * 1024];
+    while (true) {
+      const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return std::nullopt;
+      }
+      if (n == 0) break;
+      text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return text;
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  } catch (const std::length_error&) {
+    return std::nullopt;
+  }
+}
+
+bool SaveFileStore::WriteTextAtomic(const std::filesystem::path& target, std::string_view text,
+                                    std::error_code& reason) {
+  reason.clear();
+  if (target.filename().empty()) {
+    reason = std::make_error_code(std::errc::invalid_argument);
+    return false;
+  }
+  const std::filesystem::path folder = FolderOf(target);
+  // A hidden name of our own next to the target: same folder, so the rename
+  // is atomic; mkstemp makes it unique, so two writers never share it.
+  std::string pattern = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  FileDescriptor fd(::mkostemp(name.data(), O_CLOEXEC));
+  if (fd.Get() < 0) {
+    reason = LastError();
+    return false;
+  }
+  const std::filesystem::path temp(name.data());
+  auto fail = [&](std::error_code why) {
+    reason = why;
+    ::unlink(temp.c_str());
+    return false;
+  };
+  // mkstemp makes the file private to the user; a save is read by nobody else.
+  if (!WriteAll(fd.Get(), text)) return fail(LastError());
+  if (::fsync(fd.Get()) != 0) return fail(LastError());
+  // close() can report a write that failed late (network or full file systems).
+  if (::close(fd.Release()) != 0) return fail(LastError());
+  if (::rename(temp.c_str(), target.c_str()) != 0) return fail(LastError());
+  SyncFolder(folder);
+  return true;
+}
+
+bool SaveFileStore::WriteTextAtomic(const std::filesystem::path& target, std::string_view text) {
+  std::error_code ignored;
+  return WriteTextAtomic(target, text, ignored);
+}
+
+std::optional<std::filesystem::path> SaveFileStore::KeepAside(const std::filesystem::path& path) {
+  if (!Exists(path)) return std::nullopt;
+  const std::string base =
+      path.filename().string() + ".unreadable-" + StampText(engine::WallClock::Current().Now());
+  const std::filesystem::path folder = FolderOf(path);
+  // A handful of tries covers several bad saves within one second; beyond
+  // that something is looping and the file had better stay where it is.
+  for (int n = 1; n <= 100; ++n) {
+    const std::filesystem::path aside = folder / (n == 1 ? base : base + "-" + std::to_string(n));
+    if (RenameNoReplace(path, aside)) {
+      SyncFolder(folder);
+      return aside;
+    }
+    if (errno != EEXIST) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace game

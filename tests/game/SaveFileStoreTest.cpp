@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/core/WallClock.h"
+#include "game/data/GameDataJson.h"
+#include "game/data/SaveFileStore.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SaveFileStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "mf-save-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+  }
+
+  static void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+  }
+  static std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path folder;
+};
+
+const std::string kBinary("{\"level\":3}\0\xff\x01 tail", 17);
+
+TEST_F(SaveFileStoreTest, NamesTheMainAndBackupFilesInTheFolder) {
+  const SaveFileStore store(folder);
+  EXPECT_EQ(store.Folder(), folder);
+  EXPECT_EQ(store.MainPath(), folder / "data.dat");
+  EXPECT_EQ(store.BackupPath(), folder / "dataBackUp.dat");
+}
+
+TEST_F(SaveFileStoreTest, ReadsWholeFilesByteForByte) {
+  WriteFile(folder / "data.dat", kBinary);
+  EXPECT_TRUE(SaveFileStore::Exists(folder / "data.dat"));
+  EXPECT_EQ(SaveFileStore::ReadText(folder / "data.dat"), kBinary);
+
+  const std::string large(300000, 'x');
+  WriteFile(folder / "large.dat", large);
+  EXPECT_EQ(SaveFileStore::ReadText(folder / "large.dat"), large);
+
+  WriteFile(folder / "empty.dat", "");
+  EXPECT_EQ(SaveFileStore::ReadText(folder / "empty.dat"), "");
+}
+
+TEST_F(SaveFileStoreTest, MissingFilesAndFoldersReadAsNothing) {
+  EXPECT_FALSE(SaveFileStore::Exists(folder / "data.dat"));
+  EXPECT_EQ(SaveFileStore::ReadText(folder / "data.dat"), std::nullopt);
+  fs::create_directory(folder / "dir.dat");
+  EXPECT_FALSE(SaveFileStore::Exists(folder / "dir.dat"));
+  EXPECT_EQ(SaveFileStore::ReadText(folder / "dir.dat"), std::nullopt);
+}
+
+TEST_F(SaveFileStoreTest, AtomicWriteCreatesAndReplacesTheFile) {
+  const fs::path target = folder / "data.dat";
+  EXPECT_TRUE(SaveFileStore::WriteTextAtomic(target, kBinary));
+  EXPECT_EQ(ReadFile(target), kBinary);
+  // A shorter text leaves nothing of the longer one behind.
+  EXPECT_TRUE(SaveFileStore::WriteTextAtomic(target, "{}"));
+  EXPECT_EQ(ReadFile(target), "{}");
+  EXPECT_EQ(Names(), std::vector<std::string>{"data.dat"});
+}
+
+TEST_F(SaveFileStoreTest, AFailedWriteLeavesThePreviousFileAndNoTemporary) {
+  const fs::path target = folder / "data.dat";
+  ASSERT_TRUE(SaveFileStore::WriteTextAtomic(target, kBinary));
+
+  // A file-size limit makes the write fail half way, as a full disk would.
+  // The signal the limit raises is ignored so that write() reports it.
+  struct rlimit previous {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+  const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = previous;
+  small.rlim_cur = 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::error_code reason;
+  const bool written = SaveFileStore::WriteTextAtomic(target, std::string(8192, 'n'), reason);
+  ::setrlimit(RLIMIT_FSIZE, &previous);
+  ::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_FALSE(written);
+  EXPECT_TRUE(reason) << "a failure carries its reason";
+  EXPECT_EQ(ReadFile(target), kBinary);
+  EXPECT_EQ(Names(), std::vector<std::string>{"data.dat"});
+}
+
+TEST_F(SaveFileStoreTest, WritingWhereNoFileCanBeFails) {
+  // A parent that is a regular file: root cannot create anything under it.
+  WriteFile(folder / "plain", "keep");
+  std::error_code reason;
+  EXPECT_FALSE(SaveFileStore::WriteTextAtomic(folder / "plain" / "data.dat", "{}", reason));
+  EXPECT_TRUE(reason);
+  EXPECT_EQ(ReadFile(folder / "plain"), "keep");
+
+  // A target that is a folder cannot be replaced by a file.
+  fs::create_directory(folder / "data.dat");
+  WriteFile(folder / "data.dat" / "inside", "x");
+  EXPECT_FALSE(SaveFileStore::WriteTextAtomic(folder / "data.dat", "{}", reason));
+  EXPECT_TRUE(reason);
+  EXPECT_EQ(ReadFile(folder / "data.dat" / "inside"), "x");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"data.dat", "plain"}));
+}
+
+TEST_F(SaveFileStoreTest, KeepAsideRenamesTheFileWithItsBytes) {
+  engine::ManualWallClock clock(engine::DateTime{2024, 3, 5, 9, 7, 3, 0});
+  engine::WallClockScope scope(clock);
+  const fs::path main = folder / "data.dat";
+  WriteFile(main, kBinary);
+
+  const auto aside = SaveFileStore::KeepAside(main);
+  ASSERT_TRUE(aside.has_value());
+  EXPECT_EQ(*aside, folder / "data.dat.unreadable-20240305-090703");
+  EXPECT_FALSE(fs::exists(main));
+  EXPECT_EQ(ReadFile(*aside), kBinary);
+}
+
+TEST_F(SaveFileStoreTest, KeepAsideNeverReplacesAnEarlierKeptFile) {
+  engine::ManualWallClock clock(engine::DateTime{2024, 3, 5, 9, 7, 3, 0});
+  engine::WallClockScope scope(clock);
+  const fs::path main = folder / "data.dat";
+  WriteFile(main, "first");
+  const auto first = SaveFileStore::KeepAside(main);
+  WriteFile(main, "second");
+  const auto second = SaveFileStore::KeepAside(main);
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(*second, folder / "data.dat.unreadable-20240305-090703-2");
+  EXPECT_EQ(ReadFile(*first), "first");
+  EXPECT_EQ(ReadFile(*second), "second");
+}
+
+TEST_F(SaveFileStoreTest, KeepAsideOfAMissingFileDoesNothing) {
+  EXPECT_EQ(SaveFileStore::KeepAside(folder / "data.dat"), std::nullopt);
+  EXPECT_TRUE(Names().empty());
+}
+
+TEST_F(SaveFileStoreTest, ARecordWrittenToDiskReadsBack) {
+  const SaveFileStore store(folder);
+  GameDataSave data;
+  data.level = 12;
+  data.SMGInGameDatas.push_back({});
+  data.SMGInGameDatas[0].ID = "Thompson";
+  data.ListTimeStamp = {{"Crate_timestamp", "766108800.5"}};
+  data.saveTime = 766108800.25;
+  ASSERT_TRUE(SaveFileStore::WriteTextAtomic(store.MainPath(), GameDataJson::Write(data)));
+  const auto text = SaveFileStore::ReadText(store.MainPath());
+  ASSERT_TRUE(text.has_value());
+  const auto back = GameDataJson::Read(*text);
+  ASSERT_TRUE(back.data.has_value()) << back.error;
+  EXPECT_EQ(*back.data, data);
+}
+
+}  // namespace
+}  // namespace game
