@@ -67,8 +67,10 @@ void Log::Write(LogLevel level, std::string_view text) {
   {
     std::lock_guard lock(s.mutex);
     EnsureInitialised(s);
-    if (static_cast<int>(level) < static_cast<int>(s.minimum)) return;
-    if (s.console) s.console->log(ToSpd(level), "{}", text);
+    // The minimum level quiets the console only: captures and the trace
+    // see every line.
+    if (s.console && static_cast<int>(level) >= static_cast<int>(s.minimum))
+      s.console->log(ToSpd(level), "{}", text);
     if (s.listeners.empty()) return;
     listeners.reserve(s.listeners.size());
     for (auto& [id, l] : s.listeners) listeners.push_back(l);

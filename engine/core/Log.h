@@ -21,7 +21,7 @@ struct LogLine {
 
 struct LogOptions {
   bool console = true;
-  LogLevel minimum = LogLevel::Info;
+  LogLevel minimum = LogLevel::Info;  // for the console
 };
 
 class Log {
@@ -44,7 +44,7 @@ class Log {
     Write(LogLevel::Error, fmt::format(f, std::forward<Args>(args)...));
   }
 
-  // Listeners see every line that passes the minimum level, in order. The
+  // Listeners see every line, whatever the console's minimum level, in order. The
   // headless trace uses one; returns an id for RemoveListener.
   using Listener = std::function<void(const LogLine&)>;
   static int AddListener(Listener listener);

@@ -132,6 +132,7 @@ struct Store {
   Statement setText;
   Statement remove;
   Statement removeAll;
+  Statement list;
 };
 
 struct OpenAttempt {
@@ -189,6 +190,7 @@ OpenAttempt TryOpen(const std::string& location, Store& store) {
        &store.setText},
       {"DELETE FROM prefs WHERE key = ?1", &store.remove},
       {"DELETE FROM prefs", &store.removeAll},
+      {"SELECT key, kind, intValue, textValue FROM prefs ORDER BY key", &store.list},
   };
   for (const auto& [sql, statement] : statements) {
     sqlite3_stmt* prepared = nullptr;
@@ -351,6 +353,29 @@ void Prefs::DeleteAll() {
   if (!database_) return;
   StatementUse use(database_->removeAll.get());
   if (use.Step() != SQLITE_DONE) ReportFailure("written");
+}
+
+std::vector<PrefsEntry> Prefs::Entries() {
+  std::vector<PrefsEntry> out;
+  if (!database_) return out;
+  StatementUse use(database_->list.get());
+  int rc;
+  while ((rc = use.Step()) == SQLITE_ROW) {
+    sqlite3_stmt* row = database_->list.get();
+    PrefsEntry e;
+    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+    e.key.assign(key ? key : "", static_cast<size_t>(sqlite3_column_bytes(row, 0)));
+    e.isText = sqlite3_column_int(row, 1) == kKindText;
+    if (e.isText) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 3));
+      e.text.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(row, 3)));
+    } else {
+      e.intValue = static_cast<int>(sqlite3_column_int64(row, 2));
+    }
+    out.push_back(std::move(e));
+  }
+  if (rc != SQLITE_DONE) ReportFailure("read");
+  return out;
 }
 
 void Prefs::Flush() {

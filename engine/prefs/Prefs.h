@@ -20,8 +20,16 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
+
+struct PrefsEntry {
+  std::string key;
+  bool isText = false;
+  int intValue = 0;
+  std::string text;
+};
 
 class Prefs {
  public:
@@ -45,6 +53,9 @@ class Prefs {
   bool HasKey(std::string_view key);
   void DeleteKey(std::string_view key);
   void DeleteAll();
+
+  // Every stored value in key order, for tools that show them.
+  std::vector<PrefsEntry> Entries();
 
   // Makes everything set so far durable on disk (a WAL checkpoint, which
   // syncs). Costs a disk flush: call it on focus loss and quit, not per frame.

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/routine/Routine.h"
 
@@ -51,6 +52,14 @@ void MessageManager::RemoveSubcriber(VellMessageType type, IMessageHandle* handl
 }
 
 void MessageManager::SendMessage(const Message& message) {
+  if (engine::Trace::Enabled()) {
+    nlohmann::ordered_json data = nlohmann::ordered_json::array();
+    if (message.data)
+      for (std::size_t i = 0; i < message.data->size(); ++i)
+        data.push_back((*message.data)[i].Raw());
+    engine::Trace::Emit(
+        "bus", {{"type", ToString(message.type)}, {"data", message.data ? data : nullptr}});
+  }
   auto it = subcribers.find(message.type);
   if (it == subcribers.end()) return;
   // The list is re-read at every step rather than copied: a handler may

@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/resources/AssetCache.h"
 #include "game/core/PlayerPrefs.h"
 #include "game/core/ToolHelper.h"
@@ -77,8 +78,12 @@ void DataController::RestoreFromBackup() {
 void DataController::SaveData() {
   gameData.saveTime = ToolHelper::ConvertToUnixTimeNow();
   std::error_code reason;
-  if (!SaveFileStore::WriteTextAtomic(dataPath_, GameDataJson::Write(gameData), reason))
+  if (!SaveFileStore::WriteTextAtomic(dataPath_, GameDataJson::Write(gameData), reason)) {
     engine::Log::Error("Save failed, the previous save is kept: {}", reason.message());
+    return;
+  }
+  if (engine::Trace::Enabled())
+    engine::Trace::Emit("save", {{"file", dataPath_.filename().string()}});
 }
 
 void DataController::ResetData() {

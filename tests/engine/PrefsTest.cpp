@@ -344,3 +344,24 @@ TEST_F(PrefsTest, InMemoryStoresAreSeparateAndForgotten) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(PrefsEntries, ListsEveryValueInKeyOrder) {
+  auto prefs = Prefs::OpenInMemory();
+  prefs->SetInt("music", 1);
+  prefs->SetString("IABTCF_AddtlConsent", "1~2.3");
+  prefs->SetInt("Claim_Daily_Reward", 0);
+  const auto entries = prefs->Entries();
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].key, "Claim_Daily_Reward");
+  EXPECT_EQ(entries[1].key, "IABTCF_AddtlConsent");
+  EXPECT_TRUE(entries[1].isText);
+  EXPECT_EQ(entries[1].text, "1~2.3");
+  EXPECT_EQ(entries[2].key, "music");
+  EXPECT_EQ(entries[2].intValue, 1);
+}
+
+}  // namespace
+}  // namespace engine

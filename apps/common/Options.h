@@ -1,0 +1,29 @@
+#pragma once
+// Command-line options shared by both programs.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  std::string command;                 // the first word that is not an option
+  std::vector<std::string> arguments;  // the words after it
+  std::optional<std::string> dataDir;
+  std::uint64_t seed = 1;
+  double seconds = 20.0;
+  std::optional<std::string> trace;
+  bool help = false;
+  std::string error;  // set when the command line cannot be used
+};
+
+Options ParseOptions(int argc, const char* const* argv);
+
+// Resolves and creates the data folder, opens the preferences there, seeds
+// the shared random generator and names the game's layers. Returns the folder.
+std::filesystem::path PrepareProcess(const Options& options);
+
+}  // namespace app
