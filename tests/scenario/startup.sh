@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The headless start-up seen from the outside: a fresh folder gets a default
+# save and asks for the training mission; a save at level 4 asks for the main
+# menu; the same inputs give the same trace, byte for byte.
+set -euo pipefail
+sim="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$sim" run --data-dir "$work/fresh" --seconds 3 --seed 7 --trace "$work/a.jsonl" >/dev/null
+[ -s "$work/fresh/data.dat" ] || fail "no data.dat written"
+grep -q '"kind":"scene","event":"load","name":"GamePlay","caption":"Mission_loading"' "$work/a.jsonl" ||
+  fail "no GamePlay load in the trace"
+grep -q '"kind":"log","level":"info","text":"ResetGameData"' "$work/a.jsonl" || fail "no ResetGameData line"
+head -c 12 "$work/fresh/data.dat" | grep -q '^{"level":0,' || fail "the save does not start with the level"
+
+# Same seed, same (fresh) data: the same trace.
+"$sim" run --data-dir "$work/fresh2" --seconds 3 --seed 7 --trace "$work/b.jsonl" >/dev/null
+cmp -s "$work/a.jsonl" "$work/b.jsonl" || fail "two identical runs gave different traces"
+
+# A save at level 4 starts in the main menu.
+mkdir -p "$work/level4"
+sed 's/^{"level":0,/{"level":4,/' "$work/fresh/data.dat" >"$work/level4/data.dat"
+"$sim" run --data-dir "$work/level4" --seconds 1 --trace "$work/c.jsonl" >/dev/null
+grep -q '"name":"MainMenu","caption":"Main_menu_loading"' "$work/c.jsonl" || fail "level 4 did not ask for MainMenu"
+"$sim" save --data-dir "$work/level4" | grep -q '"level": 4' || fail "save does not print the level"
+
+# Staging a preference and reading it back.
+"$sim" prefs --data-dir "$work/level4" set Claim_Daily_Reward 1
+[ "$("$sim" prefs --data-dir "$work/level4" get Claim_Daily_Reward)" = "1" ] || fail "prefs get"
+echo "startup scenario passed"
