@@ -170,8 +170,9 @@ TEST_F(Startup, AnUnreadableMainFileWithoutBackupGivesAFreshSaveAndKeepsTheOldBy
   EXPECT_TRUE(GameDataJson::Read(ReadFile(folder / "data.dat")).data);
   ASSERT_EQ(KeptAsideCount(), 1);
   for (const auto& e : std::filesystem::directory_iterator(folder.path()))
-    if (e.path().filename().string().rfind("data.dat.unreadable-", 0) == 0)
+    if (e.path().filename().string().rfind("data.dat.unreadable-", 0) == 0) {
       EXPECT_EQ(ReadFile(e.path()), garbage);
+    }
   EXPECT_EQ(scenes.requests.at(0).scene, "GamePlay");
 }
 
@@ -200,7 +201,9 @@ TEST_F(Startup, ASaveFromAnEarlierDayResetsTheDay) {
     w.Frame();
     EXPECT_EQ(DailyFlagsReset(), c.newDay);
     EXPECT_EQ(dealer.deals, c.missionsDealt ? 1 : 0);
-    if (c.missionsDealt) EXPECT_EQ(dc.gameData.battlePassDataSave.ListMission.size(), 2u);
+    if (c.missionsDealt) {
+      EXPECT_EQ(dc.gameData.battlePassDataSave.ListMission.size(), 2u);
+    }
   }
 }
 
