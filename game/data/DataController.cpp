@@ -1,10 +1,17 @@
 #include "game/data/DataController.h"
 
+#include <algorithm>
+#include <cassert>
+#include <charconv>
+
 #include "engine/core/Application.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/resources/AssetCache.h"
+#include "engine/routine/Routine.h"
+#include "game/core/GlobalTimer.h"
+#include "game/core/MessageManager.h"
 #include "game/core/PlayerPrefs.h"
 #include "game/core/ToolHelper.h"
 #include "game/data/GameDataJson.h"
@@ -12,6 +19,27 @@
 #include "game/mission/ISceneLoader.h"
 
 namespace game {
+namespace {
+
+void Publish(VellMessageType type, std::int32_t change) {
+  if (MessageManager* bus = MessageManager::Instance()) bus->SendMessage(Message(type, {change}));
+}
+
+engine::Routine SendDataChangeLater(float delay) {
+  // Zero still waits for the next frame's routine step.
+  co_await engine::WaitForSeconds(delay);
+  if (MessageManager* bus = MessageManager::Instance())
+    bus->SendMessage(Message(VellMessageType::OnDataChange));
+}
+
+std::string StampText(double stamp) {
+  // The shortest text that reads back as the same double.
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, stamp);
+  return std::string(buffer, result.ptr);
+}
+
+}  // namespace
 
 void DataController::OnStart() {
   isInitData = false;
@@ -100,6 +128,93 @@ void DataController::ResetNewDay() {
   PlayerPrefs::SetInt("Free_Crate", 0);
   if (gameData.level > 7 && missionDealer_)
     missionDealer_->ResetBattlePassMissions(gameData.battlePassDataSave);
+}
+
+void DataController::AnnounceChange(bool sendMess, float delaySendMess) {
+  if (sendMess) StartRoutine(SendDataChangeLater(delaySendMess));
+}
+
+void DataController::AddCash(std::int32_t value, bool sendMess, float delaySendMess) {
+  gameData.cash += value;
+  Publish(VellMessageType::OnCashChange, value);
+  AnnounceChange(sendMess, delaySendMess);
+}
+
+void DataController::AddGold(std::int32_t value, bool sendMess, float delaySendMess) {
+  gameData.gold += value;
+  Publish(VellMessageType::OnGoldChange, value);
+  AnnounceChange(sendMess, delaySendMess);
+}
+
+void DataController::AddMetal(std::int32_t value, bool sendMess, float delaySendMess) {
+  gameData.metal += value;
+  Publish(VellMessageType::OnMetalChange, value);
+  AnnounceChange(sendMess, delaySendMess);
+}
+
+void DataController::AddKey(std::int32_t value, bool sendMess, float delaySendMess) {
+  gameData.key += value;
+  Publish(VellMessageType::OnKeyChange, value);
+  AnnounceChange(sendMess, delaySendMess);
+}
+
+void DataController::AddGrenade(std::int32_t value, bool sendMess, float delaySendMess) {
+  gameData.grenade += value;
+  AnnounceChange(sendMess, delaySendMess);
+}
+
+void DataController::AddMedKit(std::int32_t value, bool sendMess, float delaySendMess) {
+  gameData.medKid += value;
+  AnnounceChange(sendMess, delaySendMess);
+}
+
+DifficultyData& DataController::GetUnlockDifficultyData(std::int32_t level) {
+  auto& list = gameData.unlockDifficultyData;
+  // Mission numbers start at 1; anything lower is a caller error that still
+  // must not read outside the list.
+  assert(level >= 1 && "difficulty unlocks are kept by mission number from 1");
+  const auto wanted = static_cast<size_t>(std::max(level, 1));
+  if (list.size() < wanted) list.resize(wanted);
+  return list[wanted - 1];
+}
+
+void DataController::SetUnlockDifficultyData(std::int32_t level,
+                                             const DifficultyData& difficultyData) {
+  GetUnlockDifficultyData(level) = difficultyData;
+}
+
+BuildProcessInGameData& DataController::GetBuildProcessInGameData() {
+  auto& b = gameData.buildProcessInGameData;
+  if (b.cost == 0) {
+    b.indexInData = 0;
+    b.process = 0;
+    b.cost = 1500;
+  }
+  return b;
+}
+
+double DataController::GetTimeStamp(std::string_view key, double defaultTime) {
+  for (const auto& e : gameData.ListTimeStamp)
+    if (e.Key == key) return e.GetValueToDouble();
+  double value = defaultTime;
+  if (defaultTime == -1.0) {
+    const GlobalTimer* timer = GlobalTimer::Instance();
+    value = timer ? timer->GetUnixTimeStampNow(false) : ToolHelper::ConvertToUnixTimeNow();
+  }
+  gameData.ListTimeStamp.emplace_back(std::string(key), StampText(value));
+  SaveData();
+  return value;
+}
+
+void DataController::SetTimeStamp(std::string_view key, double timeStamp) {
+  bool found = false;
+  for (auto& e : gameData.ListTimeStamp)
+    if (e.Key == key) {
+      e.Value = StampText(timeStamp);
+      found = true;
+    }
+  if (!found) gameData.ListTimeStamp.emplace_back(std::string(key), StampText(timeStamp));
+  SaveData();
 }
 
 void DataController::OnApplicationFocus(bool hasFocus) {

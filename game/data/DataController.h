@@ -3,7 +3,9 @@
 // start-up (with the backup and fresh-record fallbacks), saving it, resetting
 // it, and the once-a-day reset.
 
+#include <cstdint>
 #include <filesystem>
+#include <string_view>
 
 #include "game/core/Singleton.h"
 #include "game/data/GameDataSave.h"
@@ -24,6 +26,61 @@ class DataController : public SingletonPersistent<DataController> {
 
   GameDataSave gameData;
   bool isInitData = false;
+
+  // The mission and difficulty chosen on the map, and what the session did.
+  std::int32_t levelSelect = 0;
+  std::int32_t difficultySelect = 0;
+  bool isNewLevel = false;
+  std::int32_t completedLevelsThisSession = 0;
+
+  // Direct views of the record: no message, no save.
+  std::int32_t Cash() const { return gameData.cash; }
+  void SetCash(std::int32_t v) { gameData.cash = v; }
+  std::int32_t Gold() const { return gameData.gold; }
+  void SetGold(std::int32_t v) { gameData.gold = v; }
+  std::int32_t Metal() const { return gameData.metal; }
+  void SetMetal(std::int32_t v) { gameData.metal = v; }
+  std::int32_t MedKit() const { return gameData.medKid; }
+  void SetMedKit(std::int32_t v) { gameData.medKid = v; }
+  std::int32_t Grenade() const { return gameData.grenade; }
+  void SetGrenade(std::int32_t v) { gameData.grenade = v; }
+  std::int32_t Key() const { return gameData.key; }
+  void SetKey(std::int32_t v) { gameData.key = v; }
+  std::int32_t Build() const { return gameData.build; }
+  void SetBuild(std::int32_t v) { gameData.build = v; }
+  std::int32_t Level() const { return gameData.level; }
+  void SetLevel(std::int32_t v) {
+    gameData.level = v;
+    ++completedLevelsThisSession;
+  }
+  bool IsNewLevel() const { return isNewLevel; }
+  void SetIsNewLevel(bool v) { isNewLevel = v; }
+
+  // Balance changes. Each publishes its own change message at once (cash,
+  // gold, metal and keys) and, when sendMess, OnDataChange after
+  // delaySendMess seconds of game time (the next frame for 0), one per call.
+  // Nothing is checked or clamped: callers check what they can afford.
+  void AddCash(std::int32_t value, bool sendMess = true, float delaySendMess = 0.0f);
+  void AddGold(std::int32_t value, bool sendMess = true, float delaySendMess = 0.0f);
+  void AddMetal(std::int32_t value, bool sendMess = true, float delaySendMess = 0.0f);
+  void AddKey(std::int32_t value, bool sendMess = true, float delaySendMess = 0.0f);
+  void AddGrenade(std::int32_t value, bool sendMess = true, float delaySendMess = 0.0f);
+  void AddMedKit(std::int32_t value, bool sendMess = true, float delaySendMess = 0.0f);
+
+  // Difficulty unlocks by mission number from 1; reading grows the list
+  // with [0, -1, -1] entries up to the mission.
+  DifficultyData& GetUnlockDifficultyData(std::int32_t level);
+  void SetUnlockDifficultyData(std::int32_t level, const DifficultyData& difficultyData);
+  DifficultyData& GetCurrentUnlockDifficultyData() {
+    return GetUnlockDifficultyData(gameData.level);
+  }
+
+  // The building in progress; a record never started begins at 0 / 0 / 1500.
+  BuildProcessInGameData& GetBuildProcessInGameData();
+
+  // Named time stamps, saved as they are created or set.
+  double GetTimeStamp(std::string_view key, double defaultTime);
+  void SetTimeStamp(std::string_view key, double timeStamp);
 
   // Loads the save, then asks the scene controller for the first scene.
   void LoadData();
@@ -58,6 +115,7 @@ class DataController : public SingletonPersistent<DataController> {
 
  private:
   void RestoreFromBackup();
+  void AnnounceChange(bool sendMess, float delaySendMess);
 
   std::filesystem::path dataPath_;
   std::filesystem::path backupPath_;
