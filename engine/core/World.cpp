@@ -1,7 +1,9 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <unordered_map>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/tween/TweenManager.h"
@@ -230,7 +232,16 @@ void World::KeepAcrossScenes(GameObject& object) {
   root->SetSceneRecursive(persistentScene_);
 }
 
-std::unique_ptr<GameObject> World::CloneTree(const GameObject& original) {
+struct World::CloneMap final : RefRemap {
+  std::unordered_map<const Object*, Object*> copies;
+  std::vector<Component*> withRefs;
+  Object* Map(const Object* original) const override {
+    auto it = copies.find(original);
+    return it == copies.end() ? nullptr : it->second;
+  }
+};
+
+std::unique_ptr<GameObject> World::CloneTree(const GameObject& original, CloneMap& map) {
   auto copy = std::make_unique<GameObject>(*this, original.name_);
   copy->tag_ = original.tag_;
   copy->layer_ = original.layer_;
@@ -238,14 +249,18 @@ std::unique_ptr<GameObject> World::CloneTree(const GameObject& original) {
   copy->transform_.SetLocalPosition(original.transform_.localPosition());
   copy->transform_.SetLocalRotation(original.transform_.localRotation());
   copy->transform_.SetLocalScale(original.transform_.localScale());
+  map.copies[&original] = copy.get();
+  const ComponentRegistry& registry = ComponentRegistry::Instance();
   for (const auto& c : original.components_) {
     if (c->destroying_) continue;
     auto cloned = c->Clone();
     cloned->owner_ = copy.get();
+    map.copies[c.get()] = cloned.get();
+    if (const ComponentType* type = registry.Find(*c); type && type->hasRefs) map.withRefs.push_back(cloned.get());
     copy->components_.push_back(std::move(cloned));
   }
   for (const auto& child : original.children_) {
-    auto childCopy = CloneTree(*child);
+    auto childCopy = CloneTree(*child, map);
     childCopy->parent_ = copy.get();
     copy->children_.push_back(std::move(childCopy));
   }
@@ -253,12 +268,27 @@ std::unique_ptr<GameObject> World::CloneTree(const GameObject& original) {
 }
 
 GameObject& World::Instantiate(const GameObject& original, GameObject* parent) {
-  auto copy = CloneTree(original);
+  if (parent) return InstantiateUnder(original, parent, nullptr);
+  Scene* scene = original.scene_ && !original.scene_->unloading_ ? original.scene_ : activeScene_;
+  return InstantiateUnder(original, nullptr, scene);
+}
+
+GameObject& World::InstantiateInScene(const GameObject& original, Scene& scene) {
+  return InstantiateUnder(original, nullptr, &scene);
+}
+
+GameObject& World::InstantiateUnder(const GameObject& original, GameObject* parent, Scene* scene) {
+  CloneMap map;
+  auto copy = CloneTree(original, map);
+  // References inside the copied tree follow the copy before anything runs.
+  const ComponentRegistry& registry = ComponentRegistry::Instance();
+  for (Component* c : map.withRefs)
+    for (const auto& field : registry.Find(*c)->fields)
+      if (field.remap) field.remap(*c, map);
   GameObject& ref = *copy;
   if (parent) {
     ref.AttachTo(parent, std::move(copy));
   } else {
-    Scene* scene = original.scene_ && !original.scene_->unloading_ ? original.scene_ : activeScene_;
     ref.transform_.SetLocalPosition(original.transform_.position());
     ref.transform_.SetLocalRotation(original.transform_.rotation());
     ref.transform_.SetLocalScale(original.transform_.lossyScale());
@@ -267,6 +297,19 @@ GameObject& World::Instantiate(const GameObject& original, GameObject* parent) {
   }
   ref.RefreshHierarchy();
   return ref;
+}
+
+void World::MoveToScene(GameObject& object, Scene& scene) {
+  const glm::vec3 p = object.transform_.position();
+  const glm::quat r = object.transform_.rotation();
+  const glm::vec3 sc = object.transform_.lossyScale();
+  auto self = object.Detach();
+  object.transform_.SetLocalPosition(p);
+  object.transform_.SetLocalRotation(r);
+  object.transform_.SetLocalScale(sc);
+  scene.roots_.push_back(std::move(self));
+  object.SetSceneRecursive(&scene);
+  object.RefreshHierarchy();
 }
 
 // ---- destruction -----------------------------------------------------------

@@ -83,9 +83,15 @@ class World {
   void KeepAcrossScenes(GameObject& object);
   // A copy of the object and its subtree, components included. It is placed
   // under `parent` (keeping its local pose) or, without one, in the
-  // original's scene. Handles held in copied components still refer to what
-  // the original's referred to.
+  // original's scene. Handles in the copy's described fields (see Fields.h)
+  // that pointed into the original tree point into the copy; others keep
+  // their targets.
   GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
+  // A copy as a root of `scene`, with the original's world pose.
+  GameObject& InstantiateInScene(const GameObject& original, Scene& scene);
+  // Makes `object` a root of `scene` (its world pose becomes its local one)
+  // and runs the life-cycle steps that follow.
+  void MoveToScene(GameObject& object, Scene& scene);
 
   // Destruction happens at the end of the frame, or once `delay` seconds of
   // game time have passed.
@@ -161,7 +167,9 @@ class World {
   void CollectCreated(GameObject& object, std::vector<Handle<Component>>& out);
   std::vector<Handle<Component>> CreatedComponents();
   void DestroyEverything();
-  std::unique_ptr<GameObject> CloneTree(const GameObject& original);
+  struct CloneMap;
+  std::unique_ptr<GameObject> CloneTree(const GameObject& original, CloneMap& map);
+  GameObject& InstantiateUnder(const GameObject& original, GameObject* parent, Scene* scene);
 
   std::unique_ptr<Clock> clock_;
   Time time_;

@@ -1,0 +1,113 @@
+#include "engine/core/ComponentRegistry.h"
+
+#include <cmath>
+
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+ComponentRegistry& ComponentRegistry::Instance() {
+  static ComponentRegistry registry;
+  return registry;
+}
+
+void ComponentRegistry::Add(ComponentType type) {
+  types_.push_back(std::make_unique<ComponentType>(std::move(type)));
+}
+
+const ComponentType* ComponentRegistry::Find(std::string_view name) const {
+  for (const auto& t : types_)
+    if (t->name == name) return t.get();
+  return nullptr;
+}
+
+const ComponentType* ComponentRegistry::Find(std::type_index type) const {
+  for (const auto& t : types_)
+    if (t->type == type) return t.get();
+  return nullptr;
+}
+
+// ---- codecs that need no templates -------------------------------------------
+
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// "#RRGGBB" or "#RRGGBBAA" into 0..1 floats.
+bool ReadHexColour(const std::string& s, float* out) {
+  if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+  out[3] = 1.0f;
+  for (size_t i = 1, k = 0; i < s.size(); i += 2, ++k) {
+    const int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
+    if (hi < 0 || lo < 0) return false;
+    out[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReadFloats(const Json& j, float* out, int count, FieldReadContext& ctx) {
+  if (!j.is_array() || static_cast<int>(j.size()) != count)
+    return ctx.Error("expects a list of " + std::to_string(count) + " numbers"), false;
+  for (int i = 0; i < count; ++i) {
+    if (!j[static_cast<size_t>(i)].is_number()) return ctx.Error("expects numbers"), false;
+    out[i] = j[static_cast<size_t>(i)].get<float>();
+  }
+  return true;
+}
+
+template <int N>
+bool VecCodec<N>::Read(V& v, const Json& j, FieldReadContext& ctx) {
+  float f[4] = {0, 0, 0, 1};
+  if constexpr (N == 4) {
+    if (j.is_string()) {
+      if (!ReadHexColour(j.get<std::string>(), f))
+        return ctx.Error("expects a colour \"#RRGGBB\""), false;
+      v = V(f[0], f[1], f[2], f[3]);
+      return true;
+    }
+  }
+  if (!ReadFloats(j, f, N, ctx)) return false;
+  for (int i = 0; i < N; ++i) v[i] = f[i];
+  return true;
+}
+template struct VecCodec<2>;
+template struct VecCodec<3>;
+template struct VecCodec<4>;
+
+bool FieldCodec<glm::quat>::Read(glm::quat& v, const Json& j, FieldReadContext& ctx) {
+  float f[4];
+  if (j.is_array() && j.size() == 4) {
+    if (!ReadFloats(j, f, 4, ctx)) return false;
+    v = glm::normalize(glm::quat(f[3], f[0], f[1], f[2]));
+    return true;
+  }
+  if (!ReadFloats(j, f, 3, ctx)) return false;
+  v = Transform::FromEuler({f[0], f[1], f[2]});
+  return true;
+}
+
+Json FieldCodec<glm::quat>::Write(const glm::quat& v, const GameObject*) {
+  const glm::vec3 e = Transform::ToEuler(v);
+  return Json::array({e.x, e.y, e.z});
+}
+
+std::string PathFromRoot(const GameObject* root, const GameObject* target) {
+  if (!target) return {};
+  std::vector<const GameObject*> chain;
+  for (const GameObject* o = target; o && o != root; o = o->GetParent()) chain.push_back(o);
+  std::string path;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    if (!path.empty()) path += '/';
+    path += (*it)->GetName();
+  }
+  return path;
+}
+
+}  // namespace engine
