@@ -1,0 +1,42 @@
+#pragma once
+// Text resources under the content root: "Data/Level_Data" names the file
+// <root>/Data/Level_Data.json.
+//
+// Resource paths are often built from data (a weapon identifier after
+// "Weapon/", a crate kind), so a path may only ever name a file inside the
+// root. Refused, each with the one log line "Resource path refused: <path>"
+// and without touching the file system outside the root:
+//  - an empty path, an absolute path, a path with a ".." segment, a
+//    backslash or a NUL byte;
+//  - a path whose file, once every symbolic link is followed, lies outside
+//    the root (a link inside the root that points inside it is fine).
+// A file that does not exist, is not a regular file or cannot be read gives
+// "Resource not found: <path>". In both lines the characters of the path
+// outside printable ASCII are shown as '?'.
+//
+// Main thread only; the root is set once at start-up.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class TextAssets {
+ public:
+  // The folder every resource path is read from. Until it is set, every load
+  // fails with "Content root is not set".
+  static void SetRoot(const std::filesystem::path& root);
+  static const std::filesystem::path& Root();
+
+  // The whole text of the resource, or nothing (after one log line).
+  static std::optional<std::string> LoadText(std::string_view resourcePath);
+
+  // The file LoadText would read, or nothing with the same log line.
+  static std::optional<std::filesystem::path> Resolve(std::string_view resourcePath);
+
+  static constexpr std::string_view kExtension = ".json";
+};
+
+}  // namespace engine
