@@ -3,6 +3,8 @@
 // active one, others loaded beside it, and the scene of objects kept across
 // scene loads.
 
+#include <glm/vec4.hpp>
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +15,19 @@ namespace engine {
 class GameObject;
 class Transform;
 class World;
+
+// How a scene is lit and what it shows behind everything: read by the
+// renderer, set by the scene file and by the game (a map's look).
+struct SceneEnvironment {
+  std::string skybox;  // sky material name; empty: the sky colours
+  glm::vec4 skyTop{0.35f, 0.55f, 0.85f, 1.0f};
+  glm::vec4 skyHorizon{0.8f, 0.85f, 0.9f, 1.0f};
+  bool trilight = false;  // three-colour ambient light
+  glm::vec4 ambientSky{1.0f, 1.0f, 1.0f, 1.0f};
+  glm::vec4 ambientEquator{0.5f, 0.5f, 0.5f, 1.0f};
+  glm::vec4 ambientGround{0.0f, 0.0f, 0.0f, 1.0f};
+  glm::vec4 ambientFlat{0.4f, 0.4f, 0.4f, 1.0f};  // when not trilight
+};
 
 class Scene {
  public:
@@ -32,6 +47,8 @@ class Scene {
   GameObject* Find(std::string_view path) const;
   // Counts every object of the scene, roots and descendants.
   int ObjectCount() const;
+
+  SceneEnvironment environment;
 
  private:
   friend class GameObject;
