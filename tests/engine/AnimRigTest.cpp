@@ -66,8 +66,9 @@ TEST_F(AnimRig, TheDefaultHumanoidHasEveryBoneInAnAdultsProportions) {
     Transform* t = animator.GetBoneTransform(bone);
     ASSERT_NE(t, nullptr) << HumanBoneName(bone);
     EXPECT_EQ(t->GetGameObject().GetName(), HumanBoneName(bone));
-    if (const auto parent = HumanBoneParent(bone))
+    if (const auto parent = HumanBoneParent(bone)) {
       EXPECT_EQ(t->GetParent(), animator.GetBoneTransform(*parent)) << HumanBoneName(bone);
+    }
   }
   const glm::vec3 root = model.GetTransform().position();
   EXPECT_NEAR(Pos(HumanBone::Hips).y - root.y, 0.98f, 0.01f);
