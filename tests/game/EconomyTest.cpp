@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Application.h"
 #include "engine/core/WallClock.h"
 #include "engine/core/World.h"
@@ -57,23 +59,29 @@ TEST_F(Economy, SpendingPastZeroPublishesTheChangeAtOnceAndDataChangeNextFrame) 
 
 TEST_F(Economy, EachOperationPublishesItsOwnMessage) {
   struct Case {
-    void (DataController::*add)(std::int32_t, bool, float);
-    std::int32_t (DataController::*read)() const;
+    std::function<void(DataController&, std::int32_t)> add;
+    std::function<std::int32_t(const DataController&)> read;
     const char* message;  // nullptr: only the delayed data change
   };
   const Case cases[] = {
-      {&DataController::AddCash, &DataController::Cash, "OnCashChange[7]"},
-      {&DataController::AddGold, &DataController::Gold, "OnGoldChange[7]"},
-      {&DataController::AddMetal, &DataController::Metal, "OnMetalChange[7]"},
-      {&DataController::AddKey, &DataController::Key, "OnKeyChange[7]"},
-      {&DataController::AddGrenade, &DataController::Grenade, nullptr},
-      {&DataController::AddMedKit, &DataController::MedKit, nullptr},
+      {[](DataController& d, std::int32_t v) { d.AddCash(v); },
+       [](const DataController& d) { return d.Cash(); }, "OnCashChange[7]"},
+      {[](DataController& d, std::int32_t v) { d.AddGold(v); },
+       [](const DataController& d) { return d.Gold(); }, "OnGoldChange[7]"},
+      {[](DataController& d, std::int32_t v) { d.AddMetal(v); },
+       [](const DataController& d) { return d.Metal(); }, "OnMetalChange[7]"},
+      {[](DataController& d, std::int32_t v) { d.AddKey(v); },
+       [](const DataController& d) { return d.Key(); }, "OnKeyChange[7]"},
+      {[](DataController& d, std::int32_t v) { d.AddGrenade(v); },
+       [](const DataController& d) { return d.Grenade(); }, nullptr},
+      {[](DataController& d, std::int32_t v) { d.AddMedKit(v); },
+       [](const DataController& d) { return d.MedKit(); }, nullptr},
   };
   for (const auto& c : cases) {
     heard.log.clear();
-    const std::int32_t before = (data->*c.read)();
-    (data->*c.add)(7, true, 0.0f);
-    EXPECT_EQ((data->*c.read)(), before + 7);
+    const std::int32_t before = c.read(*data);
+    c.add(*data, 7);
+    EXPECT_EQ(c.read(*data), before + 7);
     EXPECT_EQ(heard.log,
               c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
     world.Frame();

@@ -1,0 +1,48 @@
+#pragma once
+// Reading the data tables: text to records, and resource to records.
+//
+// A table is read with the save file's field rules (JsonFields): missing keys
+// keep the record's defaults, unknown keys are ignored, and a known key whose
+// value has the wrong kind makes the whole table unreadable, so that a broken
+// table is noticed instead of half-used. Fixed-size fields (the three
+// difficulty bonuses of a mission) must have exactly their size when present.
+//
+// ReadTable and LoadTable exist for the table root types:
+//   std::vector<LevelData>, std::vector<WeaponInGameData>,
+//   std::vector<SoldierInGameData>, WeaponUpdateDatas, SoldierUpdateDatas,
+//   ShopWeaponDatas, UnlockWeaponDatas, std::vector<KeyValue>,
+//   std::vector<AirdropRate>, std::vector<BuildData>, std::vector<float>,
+//   std::vector<BattlePassLevelData>, std::vector<BattlePassMissionsData>,
+//   OfferSettings.
+// Neither throws, whatever the input.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/data/DataDefine.h"
+
+namespace game {
+
+template <typename T>
+struct TableReadResult {
+  std::optional<T> data;  // empty when the text is unreadable
+  std::string error;      // why; empty on success
+};
+
+class DataTableJson {
+ public:
+  // Tables are a few levels deep; anything far deeper is not a table.
+  static constexpr int kMaxDepth = 64;
+
+  template <typename T>
+  static TableReadResult<T> ReadTable(std::string_view text);
+
+  // The table of `resourcePath` through engine::TextAssets. A missing file
+  // is logged there; an unreadable one here, as
+  // "Data table unreadable: <resource> (<why>)".
+  template <typename T>
+  static std::optional<T> LoadTable(std::string_view resourcePath);
+};
+
+}  // namespace game
