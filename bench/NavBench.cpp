@@ -1,0 +1,106 @@
+// Navigation at battlefield scale: building the mesh of a 120 x 120 m map
+// with 200 obstacles, and a frame of 100 agents walking between random
+// points on it (each picks a new point when it arrives). The walking
+// benchmark reports heap allocations per steady-state frame.
+
+#include <benchmark/benchmark.h>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "AllocationCounter.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/Navigation.h"
+
+namespace {
+
+constexpr std::uint64_t kSeed = 20240611;
+constexpr float kHalfField = 60.0f;
+
+engine::NavMeshBuildDescription Battlefield(int obstacles) {
+  engine::Random& random = engine::Random::Shared();
+  random.Seed(kSeed);
+  engine::NavMeshBuildDescription map;
+  map.AddGroundBox({{0.0f, -0.5f, 0.0f}, {2.0f * kHalfField, 1.0f, 2.0f * kHalfField}});
+  for (int i = 0; i < obstacles; ++i) {
+    // Crates, sandbags, walls and wrecks, at any angle.
+    const glm::vec3 size{random.Range(1.0f, 6.0f), random.Range(0.8f, 3.0f),
+                         random.Range(0.4f, 3.0f)};
+    const glm::vec3 center{random.Range(-kHalfField + 5.0f, kHalfField - 5.0f), size.y * 0.5f,
+                           random.Range(-kHalfField + 5.0f, kHalfField - 5.0f)};
+    const float yaw = glm::radians(random.Range(0.0f, 360.0f));
+    map.AddObstacleBox({center, size, glm::angleAxis(yaw, glm::vec3(0, 1, 0))});
+  }
+  return map;
+}
+
+glm::vec3 RandomPointOnMesh(const engine::Navigation& nav) {
+  engine::Random& random = engine::Random::Shared();
+  for (;;) {
+    const glm::vec3 p{random.Range(-kHalfField, kHalfField), 0.0f,
+                      random.Range(-kHalfField, kHalfField)};
+    if (const auto onMesh = nav.SamplePosition(p, 0.5f)) return *onMesh;
+  }
+}
+
+void BM_NavBuild200Obstacles(benchmark::State& state) {
+  const engine::NavMeshBuildDescription map = Battlefield(200);
+  engine::World world;
+  engine::Navigation& nav = world.Service<engine::Navigation>();
+  for (auto _ : state) {
+    if (!nav.Build(map)) state.SkipWithError("build failed");
+  }
+  state.counters["polygons"] = nav.Stats().polygonCount;
+  state.counters["voxels"] =
+      static_cast<double>(nav.Stats().gridWidth) * static_cast<double>(nav.Stats().gridDepth);
+}
+BENCHMARK(BM_NavBuild200Obstacles)->Unit(benchmark::kMillisecond);
+
+// Sends its agent to a new random point whenever it has arrived.
+class Wanderer : public engine::Component {
+  ENGINE_COMPONENT(Wanderer)
+  int* retargets = nullptr;
+
+ protected:
+  void Update() override {
+    auto* agent = GetGameObject().GetComponent<engine::NavMeshAgent>();
+    if (agent->hasPath() && !agent->hasArrived()) return;
+    auto& nav = GetWorld().Service<engine::Navigation>();
+    if (agent->SetDestination(RandomPointOnMesh(nav)) && retargets) ++*retargets;
+  }
+};
+
+void BM_NavHundredAgentsWalking(benchmark::State& state) {
+  engine::World world;
+  engine::Navigation& nav = world.Service<engine::Navigation>();
+  if (!nav.Build(Battlefield(200))) {
+    state.SkipWithError("build failed");
+    return;
+  }
+  int retargets = 0;
+  for (int i = 0; i < 100; ++i) {
+    engine::GameObject& soldier = world.CreateObject("soldier");
+    soldier.GetTransform().SetPosition(RandomPointOnMesh(nav));
+    auto& agent = soldier.AddComponent<engine::NavMeshAgent>();
+    agent.speed = engine::Random::Shared().Range(3.0f, 6.0f);
+    soldier.AddComponent<Wanderer>().retargets = &retargets;
+  }
+  world.Frames(600);  // ten seconds: every agent has walked, many have arrived
+  const int retargetsBefore = retargets;
+  std::uint64_t allocations = 0;
+  for (auto _ : state) {
+    bench::AllocationScope scope;
+    world.Frame();
+    allocations += scope.Count();
+  }
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+  state.counters["retargets_per_frame"] = benchmark::Counter(
+      static_cast<double>(retargets - retargetsBefore), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_NavHundredAgentsWalking)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
