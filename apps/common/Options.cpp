@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
+#include "game/GameComponents.h"
 #include "game/core/PlayerPrefs.h"
 
 namespace app {
@@ -76,6 +77,7 @@ std::filesystem::path PrepareProcess(const Options& options) {
   engine::Application::SetPersistentDataPath(folder);
   game::PlayerPrefs::Use(engine::Prefs::Open(folder / "prefs.db"));
   engine::Random::Shared().Seed(options.seed);
+  game::PrepareGame();
   return folder;
 }
 

@@ -19,6 +19,9 @@ std::optional<Json> ReadSceneFile(std::string_view name) {
     Log::Warning("Scene {} is not a JSON object", name);
     return std::nullopt;
   }
+  for (const auto& [key, value] : file.items())
+    if (key != "roots" && key != "environment" && key != "comment")
+      Log::Warning("Scene {}: unknown key {}", name, key);
   return file;
 }
 
@@ -86,6 +89,16 @@ bool SceneLoader::LoadScene(std::string_view name) {
   auto file = ReadSceneFile(name);
   if (!file) return false;
   return Activate(std::string(name), *file);
+}
+
+bool SceneLoader::BuildInto(std::string_view name, Scene& scene) {
+  auto file = ReadSceneFile(name);
+  if (!file) return false;
+  if (auto env = file->find("environment"); env != file->end())
+    ReadEnvironment(*env, scene.environment, name);
+  const Json roots = file->contains("roots") ? (*file)["roots"] : Json::array();
+  world_->Service<Templates>().BuildRoots(roots, scene, fmt::format("Scenes/{}", name));
+  return true;
 }
 
 void SceneLoader::Step() {

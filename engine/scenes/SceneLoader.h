@@ -29,6 +29,9 @@ class SceneLoader final : public WorldService {
   // Loads at once, in this frame. False when the file is missing or broken
   // (the active scene is then kept).
   bool LoadScene(std::string_view name);
+  // Builds the scene file's objects into an existing scene (the world's
+  // first scene is filled this way at start-up). False when unreadable.
+  bool BuildInto(std::string_view name, Scene& scene);
 
   bool IsLoading() const { return !queue_.empty(); }
   // How many frames a load takes before its scene replaces the active one.

@@ -7,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Trace.h"
 #include "engine/resources/AssetCache.h"
 #include "engine/routine/Routine.h"
@@ -14,9 +15,12 @@
 #include "game/core/MessageManager.h"
 #include "game/core/PlayerPrefs.h"
 #include "game/core/ToolHelper.h"
+#include "game/data/BattlePassHelper.h"
 #include "game/data/GameDataJson.h"
+#include "game/data/RewardKey.h"
 #include "game/data/SaveFileStore.h"
 #include "game/mission/ISceneLoader.h"
+#include "game/progression/BattlePassMissions.h"
 
 namespace game {
 namespace {
@@ -126,8 +130,12 @@ void DataController::ResetNewDay() {
   PlayerPrefs::SetInt("Auto_Show_Endless_Offer_Popup", 0);
   PlayerPrefs::SetInt("Claim_Daily_Reward", 0);
   PlayerPrefs::SetInt("Free_Crate", 0);
-  if (gameData.level > 7 && missionDealer_)
-    missionDealer_->ResetBattlePassMissions(gameData.battlePassDataSave);
+  if (gameData.level > 7) {
+    if (missionDealer_)
+      missionDealer_->ResetBattlePassMissions(gameData.battlePassDataSave);
+    else
+      game::ResetBattlePassMissions(gameData.battlePassDataSave, BattlePassHelper::GetMission());
+  }
 }
 
 void DataController::AnnounceChange(bool sendMess, float delaySendMess) {
@@ -215,6 +223,137 @@ void DataController::SetTimeStamp(std::string_view key, double timeStamp) {
     }
   if (!found) gameData.ListTimeStamp.emplace_back(std::string(key), StampText(timeStamp));
   SaveData();
+}
+
+void DataController::GetReward(const KeyValue& item) {
+  const auto key = ParseRewardKey(item.Key);
+  const auto amount = ParseRewardAmount(item.Value);
+  if (!key || !amount) return;
+  switch (key->kind) {
+    case RewardKind::Cash:
+      AddCash(*amount, true, 0);
+      break;
+    case RewardKind::Gold:
+      AddGold(*amount, true, 0);
+      break;
+    case RewardKind::Metal:
+      AddMetal(*amount, true, 0);
+      break;
+    case RewardKind::Grenade:
+      AddGrenade(*amount, true, 0);
+      break;
+    case RewardKind::MedKit:
+      AddMedKit(*amount, true, 0);
+      break;
+    case RewardKind::Card:
+      if (WeaponInGameData* w = GetWeaponIngameData(key->card.weaponType, key->card.index))
+        w->AddCard(*amount);
+      break;
+  }
+}
+
+std::vector<WeaponInGameData>& DataController::ListOf(WeaponType type) {
+  switch (type) {
+    case WeaponType::SMG:
+      return gameData.SMGInGameDatas;
+    case WeaponType::ShotGun:
+      return gameData.ShotGunInGameDatas;
+    case WeaponType::Sniper:
+      return gameData.SniperInGameDatas;
+    default:
+      return gameData.MachineGunInGameDatas;
+  }
+}
+
+std::vector<WeaponInGameData>& DataController::GetWeaponIngameDatas(WeaponType type) {
+  auto& list = ListOf(type);
+  if (list.empty())
+    if (auto first = DataDefine::LoadFirstWeaponInGameDatas(type)) list = std::move(*first);
+  return list;
+}
+
+void DataController::ExtendWeapons(WeaponType type) {
+  auto& list = ListOf(type);
+  const auto first = DataDefine::LoadFirstWeaponInGameDatas(type);
+  if (!first) return;
+  // Weapons a newer table adds come with the table's values; the player's own
+  // entries are left as they are.
+  for (size_t i = list.size(); i < first->size(); ++i) list.push_back((*first)[i]);
+}
+
+WeaponInGameData* DataController::GetWeaponIngameData(WeaponType type, std::int32_t index) {
+  auto& list = GetWeaponIngameDatas(type);
+  if (index < 0) {
+    assert(false && "weapon position below 0");
+    return nullptr;
+  }
+  if (static_cast<size_t>(index) >= list.size()) ExtendWeapons(type);
+  if (static_cast<size_t>(index) >= list.size()) {
+    engine::Log::Error("Weapon position out of range: kind {} position {}", static_cast<int>(type),
+                       index);
+    assert(false && "weapon position past the starting table");
+    return nullptr;
+  }
+  return &list[static_cast<size_t>(index)];
+}
+
+WeaponInGameData* DataController::GetWeaponIngameData(WeaponType type, std::string_view id) {
+  for (auto& w : GetWeaponIngameDatas(type))
+    if (w.ID == id) return &w;
+  return nullptr;
+}
+
+WeaponInGameData* DataController::GetCurrentWeaponInGameData(WeaponType type) {
+  const auto slot = static_cast<size_t>(type);
+  if (slot >= gameData.weaponEquipedID.size()) {
+    assert(false && "only the four kinds with a slot have an equipped weapon");
+    return nullptr;
+  }
+  return GetWeaponIngameData(type, gameData.weaponEquipedID[slot]);
+}
+
+std::vector<WeaponInGameData*> DataController::GetAllWeaponInGameDataCanUpdate() {
+  std::vector<WeaponInGameData*> out;
+  for (WeaponType type :
+       {WeaponType::SMG, WeaponType::ShotGun, WeaponType::Sniper, WeaponType::Machinegun})
+    for (auto& w : GetWeaponIngameDatas(type))
+      if (w.isOwned && w.level < 20) out.push_back(&w);
+  return out;
+}
+
+WeaponInGameData* DataController::GetRandomAirdropWeapons() {
+  std::vector<WeaponRef> candidates;
+  for (const auto& entry : tables.GetAirdropWeaponDatas()) {
+    const auto ref = ParseWeaponRef(entry.Key);
+    if (!ref) continue;
+    const WeaponInGameData* w = GetWeaponIngameData(ref->weaponType, ref->index);
+    if (w && !w->isOwned) candidates.push_back(*ref);
+  }
+  if (candidates.empty()) return nullptr;
+  // Positions first, pointers last: looking weapons up may grow their lists.
+  const WeaponRef pick = candidates[static_cast<size_t>(
+      engine::Random::Shared().Range(0, static_cast<int>(candidates.size())))];
+  return GetWeaponIngameData(pick.weaponType, pick.index);
+}
+
+SoldierInGameData* DataController::GetSoldierIngameData(std::int32_t index) {
+  auto& list = gameData.SoldierInGameDatas;
+  if (list.empty())
+    if (auto first = DataDefine::LoadFirstSoldierInGameDatas()) list = std::move(*first);
+  if (index < 0 || static_cast<size_t>(index) >= list.size()) {
+    engine::Log::Error("Soldier position out of range: {}", index);
+    assert(false && "soldier position out of range");
+    return nullptr;
+  }
+  return &list[static_cast<size_t>(index)];
+}
+
+const LevelData* DataController::GetCurrentLevelData() {
+  if (gameData.level > 40) {
+    gameData.level = 40;
+    ++completedLevelsThisSession;
+  }
+  return GetLevelData(gameData.level);
 }
 
 void DataController::OnApplicationFocus(bool hasFocus) {

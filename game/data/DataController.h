@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <string_view>
 
+#include "game/core/KeyValue.h"
 #include "game/core/Singleton.h"
+#include "game/data/DataDefine.h"
+#include "game/data/DataTableCache.h"
 #include "game/data/GameDataSave.h"
 
 namespace game {
@@ -82,6 +85,68 @@ class DataController : public SingletonPersistent<DataController> {
   double GetTimeStamp(std::string_view key, double defaultTime);
   void SetTimeStamp(std::string_view key, double timeStamp);
 
+  // Pays one reward of the reward-key grammar ("Cash", "Gold", "Metal",
+  // "Grenade", "MedKit", "Card_<kind>_<position>"); other keys are ignored.
+  void GetReward(const KeyValue& item);
+
+  // Weapons. Lists are kept per kind (the rocket launcher shares the machine
+  // guns' list) and filled lazily from the starting tables: an empty list on
+  // its first read, entries past the end when a position beyond it is asked
+  // for. Pointers into a list stay valid until that list grows.
+  std::vector<WeaponInGameData>& GetWeaponIngameDatas(WeaponType type);
+  // Nothing (and an assertion in debug builds) for a position that even the
+  // starting table does not reach: a caller error.
+  WeaponInGameData* GetWeaponIngameData(WeaponType type, std::int32_t index);
+  WeaponInGameData* GetWeaponIngameData(WeaponType type, std::string_view id);
+  void UpdateSMGIngameData() { ExtendWeapons(WeaponType::SMG); }
+  void UpdateShootGunIngameData() { ExtendWeapons(WeaponType::ShotGun); }
+  void UpdateSniperIngameData() { ExtendWeapons(WeaponType::Sniper); }
+  void UpdateMachineGunIngameData() { ExtendWeapons(WeaponType::Machinegun); }
+  // The equipped weapon of one of the four kinds with a slot.
+  WeaponInGameData* GetCurrentWeaponInGameData(WeaponType type);
+  // Owned weapons below level 20, in kind order, then list order.
+  std::vector<WeaponInGameData*> GetAllWeaponInGameDataCanUpdate();
+  // One not-yet-owned weapon of the airdrop list, at random; nothing when
+  // every one is owned.
+  WeaponInGameData* GetRandomAirdropWeapons();
+
+  // Soldiers: the list is filled from the starting table when empty.
+  SoldierInGameData* GetSoldierIngameData(std::int32_t index);
+  SoldierInGameData* GetCurrentSoldierIngameData() {
+    return GetSoldierIngameData(gameData.soldierEquipedID);
+  }
+
+  // Missions: after the last one the player replays mission 40.
+  bool LoadLevelData() { return tables.LoadLevelData(); }
+  const LevelData* GetLevelData(std::int32_t level) { return tables.GetLevelData(level); }
+  const LevelData* GetCurrentLevelData();
+
+  // Other tables.
+  const ShopWeaponData* GetShopWeaponData(WeaponType type, std::int32_t index) {
+    return tables.GetShopWeaponData(type, index);
+  }
+  const WeaponUpdateData* GetWeaponUpdateData(WeaponType type, std::int32_t index) {
+    return tables.GetWeaponUpdateData(type, index);
+  }
+  const WeaponUpdateData* GetWeaponUpdateData(WeaponType type, std::string_view id) {
+    return tables.GetWeaponUpdateData(type, id);
+  }
+  const SoldierUpdateData* GetSoldierUpdateData(std::int32_t index) {
+    return tables.GetSoldierUpdateData(index);
+  }
+  const UnlockWeaponData* GetUnlockWeaponData(std::int32_t index) {
+    return tables.GetUnlockWeaponData(index);
+  }
+  std::optional<float> GetMapProcessData(std::int32_t index) {
+    return tables.GetMapProcessData(index);
+  }
+  std::span<const float> GetMapProcessDatas() { return tables.GetMapProcessDatas(); }
+  const BuildData* GetBuildData(std::int32_t index) { return tables.GetBuildData(index); }
+  const BuildData* GetCurrentBuildData() { return tables.GetBuildData(gameData.build); }
+
+  // The tables this controller keeps for the process's life.
+  DataTableCache tables;
+
   // Loads the save, then asks the scene controller for the first scene.
   void LoadData();
   // Reads the main file, falling back to the backup, then a fresh record.
@@ -100,7 +165,8 @@ class DataController : public SingletonPersistent<DataController> {
   const std::filesystem::path& DataPath() const { return dataPath_; }
   const std::filesystem::path& BackupPath() const { return backupPath_; }
 
-  // The dealer used by ResetNewDay; nothing is dealt while there is none.
+  // The dealer used by ResetNewDay; the battle-pass mission table's unless
+  // another is set (tests).
   static void SetBattlePassMissionDealer(IBattlePassMissionDealer* dealer) {
     missionDealer_ = dealer;
   }
@@ -116,6 +182,9 @@ class DataController : public SingletonPersistent<DataController> {
  private:
   void RestoreFromBackup();
   void AnnounceChange(bool sendMess, float delaySendMess);
+  // Appends the starting table's entries beyond the kind's list.
+  void ExtendWeapons(WeaponType type);
+  std::vector<WeaponInGameData>& ListOf(WeaponType type);
 
   std::filesystem::path dataPath_;
   std::filesystem::path backupPath_;

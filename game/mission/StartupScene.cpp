@@ -1,16 +1,16 @@
 #include "game/mission/StartupScene.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "game/core/GlobalTimer.h"
-#include "game/core/MessageManager.h"
-#include "game/data/DataController.h"
+#include "engine/scenes/SceneLoader.h"
 
 namespace game {
 
 void BuildStartupScene(engine::World& world) {
-  world.CreateObject("MessageManager").AddComponent<MessageManager>();
-  world.CreateObject("DataController").AddComponent<DataController>();
-  world.CreateObject("GlobalTimer").AddComponent<GlobalTimer>();
+  // The start-up scene is the world's first scene: its objects are added to
+  // it rather than replacing it.
+  if (!world.Service<engine::SceneLoader>().BuildInto("Startup", world.GetActiveScene()))
+    engine::Log::Error("The start-up scene cannot be built");
 }
 
 }  // namespace game

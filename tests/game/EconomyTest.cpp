@@ -11,6 +11,7 @@
 #include "game/core/ToolHelper.h"
 #include "game/data/DataController.h"
 #include "game/data/GameDataJson.h"
+#include "game/data/RewardKey.h"
 #include "game/data/SaveFileStore.h"
 #include "support/TempFolder.h"
 
@@ -149,6 +150,116 @@ TEST_F(Economy, WritingTheLevelCountsACompletedLevel) {
   data->SetLevel(6);
   EXPECT_EQ(data->Level(), 6);
   EXPECT_EQ(data->completedLevelsThisSession, 2);
+}
+
+}  // namespace
+}  // namespace game
+
+#include "game/data/ContentRoot.h"
+
+namespace game {
+namespace {
+
+class Inventory : public Economy {
+ protected:
+  void SetUp() override {
+    UseDefaultContentRoot();
+    Economy::SetUp();
+  }
+};
+
+TEST_F(Inventory, AFreshSaveGetsItsStartingWeaponsOnFirstRead) {
+  auto& smgs = data->GetWeaponIngameDatas(WeaponType::SMG);
+  const auto table = DataDefine::LoadFirstWeaponInGameDatas(WeaponType::SMG);
+  ASSERT_TRUE(table);
+  EXPECT_EQ(smgs, *table);
+  EXPECT_EQ(&data->GetWeaponIngameDatas(WeaponType::SMG), &smgs)
+      << "the same list, kept in the save";
+  EXPECT_EQ(&data->gameData.SMGInGameDatas, &smgs);
+  EXPECT_TRUE(smgs[0].isOwned) << "the first SMG is the player's";
+}
+
+TEST_F(Inventory, AnOlderShorterListGainsTheNewWeaponsAndKeepsItsOwn) {
+  const auto table = DataDefine::LoadFirstWeaponInGameDatas(WeaponType::ShotGun);
+  ASSERT_TRUE(table);
+  ASSERT_GE(table->size(), 4u);
+  auto& shotguns = data->gameData.ShotGunInGameDatas;
+  shotguns = {(*table)[0], (*table)[1]};
+  shotguns[1].level = 7;
+  shotguns[1].isOwned = true;
+  WeaponInGameData* third = data->GetWeaponIngameData(WeaponType::ShotGun, 3);
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(shotguns.size(), table->size());
+  EXPECT_EQ(*third, (*table)[3]);
+  EXPECT_EQ(shotguns[1].level, 7) << "the player's own entries are untouched";
+  EXPECT_EQ(data->GetWeaponIngameData(WeaponType::ShotGun, (*table)[2].ID), &shotguns[2]);
+  EXPECT_EQ(data->GetWeaponIngameData(WeaponType::ShotGun, "NoSuchGun"), nullptr);
+}
+
+TEST_F(Inventory, TheRocketLauncherSharesTheMachineGunsList) {
+  WeaponInGameData* rocket = data->GetWeaponIngameData(WeaponType::Rocket, 0);
+  ASSERT_NE(rocket, nullptr);
+  EXPECT_EQ(rocket, &data->gameData.MachineGunInGameDatas[0]);
+}
+
+TEST_F(Inventory, RewardsPayByKey) {
+  data->GetReward(KeyValue("Metal", "3000"));
+  EXPECT_EQ(data->Metal(), 3000);
+  EXPECT_EQ(heard.log, (std::vector<std::string>{"OnMetalChange[3000]"}));
+  WeaponInGameData* smg = data->GetWeaponIngameData(WeaponType::SMG, 1);
+  ASSERT_NE(smg, nullptr);
+  smg->cards = 2;
+  data->GetReward(KeyValue("Card_0_1", "-5"));
+  EXPECT_EQ(smg->cards, 0) << "cards never fall below 0";
+  data->GetReward(KeyValue("Card_0_1", "12"));
+  EXPECT_EQ(smg->cards, 12);
+  const GameDataSave before = data->gameData;
+  data->GetReward(KeyValue("Key", "1"));  // keys are not paid this way
+  data->GetReward(KeyValue("Diamonds", "5"));
+  EXPECT_EQ(data->gameData, before);
+}
+
+TEST_F(Inventory, AfterTheLastMissionThePlayerReplaysMissionForty) {
+  data->gameData.level = 41;
+  const LevelData* mission = data->GetCurrentLevelData();
+  ASSERT_NE(mission, nullptr);
+  EXPECT_EQ(data->gameData.level, 40);
+  EXPECT_EQ(data->completedLevelsThisSession, 1);
+  EXPECT_EQ(mission, data->GetLevelData(40));
+}
+
+TEST_F(Inventory, AirdropsOnlyHandOutWeaponsNotYetOwned) {
+  WeaponInGameData* first = data->GetRandomAirdropWeapons();
+  ASSERT_NE(first, nullptr);
+  EXPECT_FALSE(first->isOwned);
+  for (const auto& entry : data->tables.GetAirdropWeaponDatas()) {
+    const auto ref = ParseWeaponRef(entry.Key);
+    ASSERT_TRUE(ref);
+    data->GetWeaponIngameData(ref->weaponType, ref->index)->isOwned = true;
+  }
+  EXPECT_EQ(data->GetRandomAirdropWeapons(), nullptr);
+}
+
+TEST_F(Inventory, UpgradableWeaponsAreOwnedAndBelowTwenty) {
+  for (auto type : {WeaponType::SMG, WeaponType::ShotGun})
+    for (auto& w : data->GetWeaponIngameDatas(type)) w.isOwned = true;
+  data->gameData.ShotGunInGameDatas[0].level = 20;
+  const auto list = data->GetAllWeaponInGameDataCanUpdate();
+  ASSERT_FALSE(list.empty());
+  EXPECT_EQ(list.front(), &data->gameData.SMGInGameDatas[0]);
+  for (auto* w : list) EXPECT_LT(w->level, 20);
+  EXPECT_EQ(std::count(list.begin(), list.end(), &data->gameData.ShotGunInGameDatas[0]), 0);
+}
+
+TEST_F(Inventory, ANewDayAtLevelEightDealsTheDaysBattlePassMissions) {
+  data->gameData.level = 8;
+  data->gameData.battlePassDataSave.ListMission = {KeyValue("99", "5")};
+  data->ResetNewDay();
+  const auto& missions = data->gameData.battlePassDataSave.ListMission;
+  ASSERT_FALSE(missions.empty());
+  EXPECT_LE(missions.size(), 10u);
+  for (const auto& m : missions) EXPECT_EQ(m.Value, "0");
+  EXPECT_NE(missions.front().Key, "99");
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+#include "game/GameComponents.h"
+
+#include "engine/EngineComponents.h"
+#include "engine/core/ComponentRegistry.h"
+#include "game/core/GlobalTimer.h"
+#include "game/core/LayerConfig.h"
+#include "game/core/MessageManager.h"
+#include "game/data/ContentRoot.h"
+#include "game/data/DataController.h"
+#include "game/data/SceneMarkers.h"
+#include "game/mission/TimeController.h"
+
+namespace game {
+
+void RegisterGameComponents() {
+  engine::RegisterEngineComponents();
+  auto& r = engine::ComponentRegistry::Instance();
+  r.Register<MessageManager>();
+  r.Register<DataController>();
+  r.Register<GlobalTimer>();
+  r.Register<LayerConfig>();
+  r.Register<LevelConfig>();
+  r.Register<EditMap>();
+  r.Register<TimeController>();
+}
+
+void PrepareGame() {
+  RegisterGameLayers();
+  UseDefaultContentRoot();
+  RegisterGameComponents();
+}
+
+}  // namespace game
