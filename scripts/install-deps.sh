@@ -8,6 +8,8 @@ PACKAGES=(
   libglm-dev libfmt-dev libspdlog-dev nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev librecast-dev
+  libsdl2-dev libsdl2-mixer-dev libstb-dev fonts-dejavu-core
+  xvfb xauth libgl1-mesa-dri libglx-mesa0
   clang clang-format
 )
 
