@@ -50,8 +50,10 @@ TEST_F(Scenes, ABackgroundLoadClimbsToNinetyPercentThenReplacesTheScene) {
   while (!op.IsDone() && progress.size() < 20) {
     world.Frame();
     progress.push_back(op.Progress());
-    if (!op.IsDone()) EXPECT_LE(op.Progress(), 0.9f);
-    if (!op.IsDone()) EXPECT_TRUE(doomed) << "the old scene stays until the new one is ready";
+    if (!op.IsDone()) {
+      EXPECT_LE(op.Progress(), 0.9f);
+      EXPECT_TRUE(doomed) << "the old scene stays until the new one is ready";
+    }
   }
   EXPECT_TRUE(completed);
   EXPECT_GE(progress.size(), 3u) << "the load takes several frames";
