@@ -11,7 +11,10 @@
 #include "apps/common/HeadlessRun.h"
 #include "apps/common/Options.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
+#include "game/ContentValidator.h"
+#include "game/GameComponents.h"
 #include "game/core/PlayerPrefs.h"
 #include "game/data/GameDataJson.h"
 #include "game/data/SaveFileStore.h"
@@ -30,6 +33,9 @@ Usage:
   marrowfield-sim campaign [options as for run]
       Plays the campaign from the save in the data folder. Until the missions
       are playable this boots the game like run and says how far it got.
+  marrowfield-sim validate
+      Loads every content file (tables, templates, scenes) and resolves every
+      reference; prints each problem and exits non-zero when there is one.
   marrowfield-sim save [--data-dir DIR]
       Prints the save record of the data folder as it is on disk.
   marrowfield-sim prefs [--data-dir DIR] list | get KEY | set KEY VALUE | set-text KEY TEXT
@@ -38,6 +44,16 @@ Usage:
 The data folder is --data-dir, else $XDG_DATA_HOME/marrowfield, else
 ~/.local/share/marrowfield.
 )";
+
+int Validate() {
+  game::PrepareGame();
+  engine::World world;
+  const game::ContentReport report = game::ValidateContent(world);
+  for (const auto& p : report.problems) std::printf("problem: %s\n", p.c_str());
+  std::printf("checked %d tables, %d templates, %d scenes: %zu problems\n", report.tables,
+              report.templates, report.scenes, report.problems.size());
+  return report.Ok() ? 0 : 1;
+}
 
 int ShowSave(const app::Options& options) {
   const auto folder = app::PrepareProcess(options);
@@ -120,6 +136,7 @@ int main(int argc, char** argv) {
   if (options.command == "run") return app::RunHeadless(options, false);
   if (options.command == "campaign") return app::RunHeadless(options, true);
   if (options.command == "save") return ShowSave(options);
+  if (options.command == "validate") return Validate();
   if (options.command == "prefs") return Prefs(options);
   std::fprintf(stderr, "marrowfield-sim: unknown command %s\n\n%s", options.command.c_str(),
                kUsage);

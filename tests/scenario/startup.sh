@@ -30,4 +30,6 @@ grep -q '"name":"MainMenu","caption":"Main_menu_loading"' "$work/c.jsonl" || fai
 # Staging a preference and reading it back.
 "$sim" prefs --data-dir "$work/level4" set Claim_Daily_Reward 1
 [ "$("$sim" prefs --data-dir "$work/level4" get Claim_Daily_Reward)" = "1" ] || fail "prefs get"
+# The shipped content loads without a problem.
+"$sim" validate >"$work/validate.txt" || { cat "$work/validate.txt"; fail "content validation found problems"; }
 echo "startup scenario passed"
