@@ -1,9 +1,14 @@
 #include "engine/EngineComponents.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/camera/CameraComponents.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurfaceSource.h"
+#include "engine/particles/ParticleComponents.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace engine {
 
@@ -12,6 +17,16 @@ void RegisterEngineComponents() {
   r.Register<Animator>();
   r.Register<NavMeshAgent>();
   r.Register<NavMeshSurfaceSource>();
+  r.Register<BoxCollider>();
+  r.Register<SphereCollider>();
+  r.Register<CapsuleCollider>();
+  r.Register<MeshCollider>();
+  r.Register<Rigidbody>();
+  r.Register<CharacterJoint>();
+  r.Register<HingeJoint>();
+  r.Register<FixedJoint>();
+  RegisterCameraComponents(r);
+  RegisterParticleComponents(r);
 }
 
 }  // namespace engine
