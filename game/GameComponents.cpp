@@ -8,6 +8,7 @@
 #include "game/data/ContentRoot.h"
 #include "game/data/DataController.h"
 #include "game/data/SceneMarkers.h"
+#include "game/mission/RegisterMissionComponents.h"
 #include "game/mission/TimeController.h"
 
 namespace game {
@@ -22,6 +23,7 @@ void RegisterGameComponents() {
   r.Register<LevelConfig>();
   r.Register<EditMap>();
   r.Register<TimeController>();
+  RegisterMissionComponents();
 }
 
 void PrepareGame() {

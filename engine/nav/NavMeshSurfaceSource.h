@@ -36,6 +36,16 @@ class NavMeshSurfaceSource final : public Component {
   std::vector<glm::vec3> vertices;
   std::vector<int> indices;
 
+  template <typename F>
+  static void Describe(F& f) {
+    f.Add("kind", &NavMeshSurfaceSource::kind);
+    f.Add("shape", &NavMeshSurfaceSource::shape);
+    f.Add("center", &NavMeshSurfaceSource::center);
+    f.Add("size", &NavMeshSurfaceSource::size);
+    f.Add("vertices", &NavMeshSurfaceSource::vertices);
+    f.Add("indices", &NavMeshSurfaceSource::indices);
+  }
+
   // Adds this source, placed in the world, to a description.
   void AppendTo(NavMeshBuildDescription& description) const;
 };

@@ -1,0 +1,225 @@
+#pragma once
+// What the mission's flow asks of the fight and of the screens around it.
+//
+// The level controller and the game manager drive the player, the enemies,
+// the HUD, the popups, the enemy catalogue, analytics and audio only through
+// the interfaces below. Each real class implements its interface and plugs
+// itself into the world's MissionLinks when it is created:
+//
+//   void PlayerController::OnCreate() {
+//     MissionLinks::Of(GetWorld()).player.Set(*this, *this);
+//   }
+//
+// A link to a component reads as empty once that component is destroyed, so
+// a scene change never leaves the mission talking to a dead screen. A link may
+// also own a small adapter (for a persistent service that lives elsewhere).
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "game/core/GameEnums.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class EnemyPoint;
+struct TargetCover;
+struct WeaponInGameData;
+
+// The base of every enemy kind (soldiers, officers, flamethrower troops, tanks,
+// training dummies). The level controller creates an enemy body, calls Init
+// and StartWave on it, keeps it in its list while it lives, and expects it to
+// report its death in this order: RemoveEnemy(itself), ChangePlayerCoverPoint(),
+// and, once GetEnemyCount() is 0, ActiveNextEnemiesWave().
+class EnemyBase : public engine::Component {
+ public:
+  static constexpr std::string_view StaticTypeName() { return "EnemyBase"; }
+
+  std::int32_t id = 0;  // the spawn record's id, matched by a cover's targetEnemyIndex
+  EnemyState currentState = EnemyState::None;
+  // The kind, set on the enemy's template; kill and head-shot messages report it.
+  EnemyType currentType = EnemyType::Soldier1;
+  float moveSpeed = 3.5f;       // full speed of the navigation agent
+  float rotationSpeed = 90.0f;  // degrees a second (a tank's turret)
+  float coverTime = 0.0f;       // seconds in cover since the last lean-out
+  float timerToReload = 0.0f;
+  float timerToShoot = 0.0f;
+  bool isCanShoot = false;
+  bool canChangePatrolPoint = false;
+
+  // Keeps the id and the relocation flag. The kinds with a health component
+  // extend it to fill their health from maxHP; the rest is theirs too.
+  virtual void Init(std::int32_t enemyId, [[maybe_unused]] MoveType height, bool canChange,
+                    [[maybe_unused]] std::int32_t maxHP, [[maybe_unused]] WeaponType weaponType,
+                    [[maybe_unused]] std::int32_t damage, [[maybe_unused]] float fireRate) {
+    id = enemyId;
+    canChangePatrolPoint = canChange;
+  }
+  // Sends the enemy to its point; nothing when there is none.
+  virtual void StartWave([[maybe_unused]] EnemyPoint* targetPoint) {}
+  virtual void Dead([[maybe_unused]] const glm::vec3& direction) {}
+  // 1 for a hit on the head, 0 otherwise.
+  virtual void GetHit([[maybe_unused]] std::int32_t hitType) {}
+
+  template <typename F>
+  static void Describe(F& f) {
+    f.Add("id", &EnemyBase::id);
+    f.Add("currentType", &EnemyBase::currentType);
+    f.Add("moveSpeed", &EnemyBase::moveSpeed);
+    f.Add("rotationSpeed", &EnemyBase::rotationSpeed);
+    f.Add("canChangePatrolPoint", &EnemyBase::canChangePatrolPoint);
+  }
+};
+
+// The player's side, as the mission drives it (PlayerController).
+class IMissionPlayer {
+ public:
+  virtual ~IMissionPlayer() = default;
+  // Places the player at the spawn point and arms him with the equipped
+  // weapon of the mission's kind; safeTime is already scaled by difficulty.
+  // Once the player stands ready, the scene loader may drop its loading screen.
+  virtual void Init(const engine::Transform& spawnPoint, WeaponType mainWeaponType,
+                    float safeTime) = 0;
+  // Sends the player along the cover's paths to its target point; a cover
+  // without a target point, or with the one he already has, changes nothing.
+  virtual void StartWave(const TargetCover& targetCover) = 0;
+  // Gives the player a weapon to use as his main one (a trial weapon).
+  virtual void ChangeMainWeapon(std::string_view weaponID) = 0;
+  virtual void OnWin() = 0;
+  // The player walked into a machine-gun point or a rocket point; the object
+  // is the gun or launcher standing there.
+  virtual void ChangeToStateMachinegun(engine::GameObject& machineGun) = 0;
+  virtual void ChangeToStateRocket(engine::GameObject& rocketLauncher) = 0;
+};
+
+// The wave-progress strip of the mission HUD (GamePlayMenu).
+class IWaveProgress {
+ public:
+  virtual ~IWaveProgress() = default;
+  virtual void Init(std::int32_t totalWave) = 0;
+  virtual void ShowProcessingInWave(std::int32_t waveIndex) = 0;
+};
+
+// The mission HUD's popups and intro (GamePlayUIManager).
+class IMissionHud {
+ public:
+  virtual ~IMissionHud() = default;
+  // Plays the intro whose localised text has this key, then calls onComplete
+  // (at once when there is no text).
+  virtual void SpawnIntro(std::string_view key, std::function<void()> onComplete) = 0;
+  // Offers the weapon for a trial; tagId is its BuyTag, shown as a label.
+  virtual void ShowTryWeapon(const WeaponInGameData& weapon, std::int32_t tagId) = 0;
+  virtual void OnWin() = 0;
+};
+
+// Shared popups of the screen manager (UIManager).
+class IPopupPresenter {
+ public:
+  virtual ~IPopupPresenter() = default;
+  // Opens the airdrop panel; onClose runs when it closes.
+  virtual void OpenAirdropPanel(std::function<void()> onClose) = 0;
+};
+
+// The catalogue of enemy bodies (ResourceHelper.GetEnemyModel).
+class IEnemyFactory {
+ public:
+  virtual ~IEnemyFactory() = default;
+  // A new enemy body of that kind at the origin of the active scene, or null
+  // when the kind has no body.
+  virtual EnemyBase* GetEnemyModel(EnemyType type) = 0;
+};
+
+struct AnalyticsParameter {
+  std::string_view name;
+  std::string_view value;
+};
+
+// Where analytics events go (AnalyticsServiceController.LogEvent).
+class IAnalyticsSink {
+ public:
+  virtual ~IAnalyticsSink() = default;
+  virtual void LogEvent(std::string_view name, std::span<const AnalyticsParameter> parameters) = 0;
+  void LogEvent(std::string_view name) { LogEvent(name, {}); }
+};
+
+// Music and sound effects by name (AudioController).
+class IAudioPlayer {
+ public:
+  virtual ~IAudioPlayer() = default;
+  virtual void PlayMusic(std::string_view name) = 0;
+  virtual void PlaySfx(std::string_view name, float volume) = 0;
+};
+
+// One plugged-in implementation of an interface.
+template <typename I>
+class MissionLink {
+ public:
+  // An implementation that is a component (or another engine object): the
+  // link reads as empty once `owner` is destroyed.
+  void Set(I& implementation, engine::Object& owner) {
+    owned_.reset();
+    target_ = &implementation;
+    owner_ = engine::Handle<engine::Object>(&owner);
+    tracked_ = true;
+  }
+  // An implementation the link keeps alive itself.
+  void Set(std::shared_ptr<I> implementation) {
+    owned_ = std::move(implementation);
+    target_ = owned_.get();
+    owner_.Reset();
+    tracked_ = false;
+  }
+  void Clear() {
+    owned_.reset();
+    target_ = nullptr;
+    owner_.Reset();
+    tracked_ = false;
+  }
+  // Clears the link only when it still holds this implementation, so that a
+  // component leaving after its successor arrived does not unplug it.
+  void ClearIf(const I* implementation) {
+    if (target_ == implementation) Clear();
+  }
+
+  I* Get() const {
+    if (tracked_ && !owner_) return nullptr;
+    return target_;
+  }
+  I* operator->() const { return Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+
+ private:
+  I* target_ = nullptr;
+  std::shared_ptr<I> owned_;
+  engine::Handle<engine::Object> owner_;
+  bool tracked_ = false;
+};
+
+// The world's plugged-in mission interfaces.
+class MissionLinks final : public engine::WorldService {
+ public:
+  explicit MissionLinks(engine::World& /*world*/) {}
+  static MissionLinks& Of(engine::World& world) { return world.Service<MissionLinks>(); }
+
+  MissionLink<IMissionPlayer> player;
+  MissionLink<IWaveProgress> waveProgress;
+  MissionLink<IMissionHud> hud;
+  MissionLink<IPopupPresenter> popups;
+  MissionLink<IEnemyFactory> enemyFactory;
+  MissionLink<IAnalyticsSink> analytics;
+  MissionLink<IAudioPlayer> audio;
+};
+
+}  // namespace game

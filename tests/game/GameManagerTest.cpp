@@ -1,0 +1,238 @@
+// Building and starting a mission: the level template chosen for the
+// mission, its map, the player's placement, the region intro, the trial
+// weapon offer and a whole mission played through the authored Level_1.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "LevelTestSupport.h"
+#include "engine/core/Log.h"
+#include "engine/resources/TextAssets.h"
+#include "game/core/GameConstain.h"
+#include "game/mission/GameManager.h"
+
+namespace game::level_test {
+namespace {
+
+TEST(LevelTemplatePathTest, TrainingVariantsAndOrdinaryLevels) {
+  struct Case {
+    int level;
+    bool machineGunDone, sniperDone;
+    const char* path;
+  };
+  const Case cases[] = {
+      {0, false, false, "Level/Level_Tut_SMG"},
+      {0, true, true, "Level/Level_Tut_SMG"},
+      {1, false, false, "Level/Level_1"},
+      {3, false, false, "Level/Level_Tut_MachineGun"},
+      {3, false, true, "Level/Level_Tut_MachineGun"},
+      {3, true, false, "Level/Level_3"},
+      {5, false, false, "Level/Level_Tut_Sniper"},
+      {5, true, false, "Level/Level_Tut_Sniper"},
+      {5, false, true, "Level/Level_5"},
+      {40, false, false, "Level/Level_40"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    EXPECT_EQ(LevelTemplatePath(c.level, c.machineGunDone, c.sniperDone), c.path);
+  }
+}
+
+class GameManagerTest : public MissionTest {};
+
+TEST_F(GameManagerTest, BuildsTheMissionAndPlacesThePlayer) {
+  GameManager& gm = StartMission(1, 0, false);
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(level->GetGameObject().GetName(), "Level_1");
+  ASSERT_TRUE(gm.goMap);
+  EXPECT_EQ(gm.goMap->GetName(), "Map_1");
+  EXPECT_EQ(gm.levelData.levelID, "Level_1");
+  EXPECT_EQ(hud->totalWave, 2);
+  EXPECT_EQ(analytics->events, (std::vector<std::string>{"ENTER_LEVEL_1_Difficulty_0"}));
+  EXPECT_FALSE(data->isNewLevel);
+
+  EXPECT_EQ(player->calls, (std::vector<std::string>{"Init"}));
+  EXPECT_EQ(player->mainWeaponType, WeaponType::SMG);
+  EXPECT_FLOAT_EQ(player->safeTime, 3.5f);
+  EXPECT_NEAR(player->spawnPosition.z, -4.0f, 1e-4f);
+  world.Frame();
+  EXPECT_TRUE(level->isInit);
+  Wait(2.0);
+  EXPECT_TRUE(player->covers.empty()) << "nothing starts before the scene has loaded";
+  EXPECT_TRUE(factory->made.empty());
+}
+
+TEST_F(GameManagerTest, SafeTimeShrinksWithDifficulty) {
+  struct Case {
+    int difficulty;
+    float safeTime;
+  };
+  for (const Case& c : {Case{0, 3.5f}, Case{1, 2.8f}, Case{2, 2.1f}}) {
+    SCOPED_TRACE(c.difficulty);
+    StartMission(1, c.difficulty, false);
+    EXPECT_NEAR(player->safeTime, c.safeTime, 1e-5f);
+    EXPECT_EQ(analytics->events.back(), "ENTER_LEVEL_1_Difficulty_" + std::to_string(c.difficulty));
+  }
+}
+
+TEST_F(GameManagerTest, RegionIntroPlaysOnceAndTheFirstWaveWaitsForIt) {
+  StartMission(1);
+  EXPECT_EQ(hud->intros, (std::vector<std::string>{"Intro_1"}));
+  EXPECT_EQ(audio->sfx, (std::vector<std::string>{"MissionStart"}))
+      << "at once, not after the intro";
+  Wait(2.0);
+  EXPECT_TRUE(player->covers.empty());
+  EXPECT_TRUE(factory->made.empty());
+
+  hud->FinishIntro();
+  Wait(1.0);
+  EXPECT_EQ(player->covers, (std::vector<std::string>{"Sandbags"}));
+  EXPECT_EQ(factory->made.size(), 3u);
+
+  // The next mission of the region, in a new mission scene: no intro.
+  for (engine::GameObject* o :
+       {manager->goMap.Get(), &level->GetGameObject(), &manager->GetGameObject()})
+    world.Destroy(*o);
+  for (FakeEnemy* e : factory->Alive()) world.Destroy(e->GetGameObject());
+  world.Frame();
+  player->coverPoint = nullptr;
+  player->covers.clear();
+  StartMission(2);
+  EXPECT_EQ(hud->intros.size(), 1u);
+  world.Frame();
+  EXPECT_EQ(player->covers, (std::vector<std::string>{"Sandbags"}));
+  EXPECT_EQ(audio->sfx.size(), 2u);
+}
+
+TEST_F(GameManagerTest, TrialWeaponIsOfferedOnlyWhenNotOwned) {
+  PlayerPrefs::SetInt("SHOW_INTRO_1", 1);
+  GameManager& gm = StartMission(1, 0, false);
+  gm.levelData.TryWeapon = KeyValue("2_2", "1");
+  SceneLoaded();
+  const WeaponInGameData* rifle = data->GetWeaponIngameData(WeaponType::Sniper, 2);
+  ASSERT_NE(rifle, nullptr);
+  EXPECT_EQ(hud->trials, (std::vector<std::string>{rifle->ID + "/1"}));
+  WeaponInGameData offered;
+  std::int32_t index = -1;
+  ASSERT_TRUE(gm.IsTryWeapon(offered, index));
+  EXPECT_EQ(offered.ID, rifle->ID);
+  EXPECT_EQ(index, 2);
+  Wait(1.0);
+  EXPECT_TRUE(player->covers.empty()) << "the wave waits for the player's answer";
+
+  // The try button.
+  level->StartWaveWithTryWeapon(offered.ID);
+  world.Frame();
+  EXPECT_EQ(player->calls,
+            (std::vector<std::string>{"Init", "Weapon:" + rifle->ID, "Move:Sandbags"}));
+  gm.DontTryWeapon();
+  EXPECT_FALSE(gm.IsTryWeapon(offered, index));
+
+  // Owned, it is not offered and the wave starts at once.
+  data->GetWeaponIngameData(WeaponType::Sniper, 2)->isOwned = true;
+  hud->trials.clear();
+  EXPECT_FALSE(gm.CheckShowTryWeapopPopUp());
+  EXPECT_TRUE(hud->trials.empty());
+  gm.levelData.TryWeapon = KeyValue("", "0");
+  EXPECT_FALSE(gm.CheckShowTryWeapopPopUp());
+}
+
+TEST_F(GameManagerTest, PlaysLevelOneThroughToTheWin) {
+  PlayerPrefs::SetInt("SHOW_INTRO_1", 1);
+  StartMission(1);
+  EXPECT_EQ(level->GetNumberEnermy(), 11);
+  for (int round = 0; round < 20 && player->wins == 0; ++round) {
+    Wait(2.0);
+    KillAll();
+  }
+  EXPECT_EQ(player->wins, 1);
+  EXPECT_EQ(hud->wins, 1);
+  EXPECT_EQ(player->covers,
+            (std::vector<std::string>{"Sandbags", "Block", "Crates", "Wreck", "BunkerRuin"}));
+  EXPECT_EQ(hud->processing, (std::vector<int>{1}));
+  EXPECT_EQ(factory->made.size(), 11u);
+  EXPECT_EQ(analytics->events,
+            (std::vector<std::string>{"ENTER_LEVEL_1_Difficulty_0", "COMPLETE_0_Difficulty_0_1",
+                                      "COMPLETE_0_Difficulty_0_2"}));
+}
+
+TEST_F(GameManagerTest, TheTrainingMissionUsesItsOwnLevel) {
+  StartMission(0, 0, false);
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(level->GetGameObject().GetName(), "Level_Tut_SMG");
+  EXPECT_EQ(hud->totalWave, 2);
+  EXPECT_EQ(analytics->events, (std::vector<std::string>{"ENTER_LEVEL_0_Difficulty_0"}));
+}
+
+// A content folder of its own: the real tables, and only the level templates
+// a test writes.
+class GameManagerContentTest : public MissionTest {
+ protected:
+  void SetUp() override {
+    MissionTest::SetUp();
+    std::filesystem::copy(DefaultContentRoot() / "Data", content.path() / "Data",
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(content.path() / "Level");
+    engine::TextAssets::SetRoot(content.path());
+  }
+  void WriteLevel(const std::string& name) {
+    std::ofstream(content.path() / "Level" / (name + ".json"))
+        << R"({ "name": ")" << name << R"(", "components": [ { "type": "LevelControl" } ] })";
+  }
+  testing_support::TempFolder content{"mf-level-content"};
+};
+
+TEST_F(GameManagerContentTest, TrainingVariantsFollowTheTrainingFlags) {
+  for (const char* name : {"Level_Tut_MachineGun", "Level_3", "Level_Tut_Sniper", "Level_5"})
+    WriteLevel(name);
+  struct Case {
+    int level;
+    const char* pref;
+    int value;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {3, "MachineGun_Control_Tut", 0, "Level_Tut_MachineGun"},
+      {3, "MachineGun_Control_Tut", 1, "Level_3"},
+      {5, "Sniper_Control_Tut", 0, "Level_Tut_Sniper"},
+      {5, "Sniper_Control_Tut", 1, "Level_5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    PlayerPrefs::SetInt(c.pref, c.value);
+    StartMission(c.level, 0, false);
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->GetGameObject().GetName(), c.expected);
+  }
+}
+
+TEST_F(GameManagerContentTest, MissingLevelTemplateIsLoggedAndTheMissionDoesNotStart) {
+  engine::LogCapture log;
+  GameManager& gm = StartMission(9);
+  EXPECT_TRUE(log.Contains("Không load được Level 9 từ Resource!"));
+  EXPECT_EQ(log.Count("Không load được Level 9 từ Resource!"), 1);
+  EXPECT_FALSE(gm.levelControl);
+  EXPECT_FALSE(gm.goMap);
+  Wait(2.0);
+  EXPECT_TRUE(player->calls.empty());
+  EXPECT_TRUE(hud->intros.empty());
+  EXPECT_TRUE(audio->sfx.empty());
+  EXPECT_TRUE(factory->made.empty());
+  EXPECT_EQ(hud->totalWave, -1);
+  EXPECT_TRUE(analytics->events.empty());
+}
+
+TEST_F(GameManagerContentTest, MissingMapStillPlacesThePlayer) {
+  WriteLevel("Level_4");
+  GameManager& gm = StartMission(4, 0, false);
+  ASSERT_TRUE(gm.levelControl);
+  EXPECT_FALSE(gm.goMap);
+  EXPECT_EQ(player->calls, (std::vector<std::string>{"Init"}));
+}
+
+}  // namespace
+}  // namespace game::level_test
