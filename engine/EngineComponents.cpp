@@ -1,6 +1,7 @@
 #include "engine/EngineComponents.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioComponents.h"
 #include "engine/camera/CameraComponents.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -27,6 +28,7 @@ void RegisterEngineComponents() {
   r.Register<FixedJoint>();
   RegisterCameraComponents(r);
   RegisterParticleComponents(r);
+  RegisterAudioComponents(r);
 }
 
 }  // namespace engine

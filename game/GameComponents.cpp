@@ -8,8 +8,10 @@
 #include "game/data/ContentRoot.h"
 #include "game/data/DataController.h"
 #include "game/data/SceneMarkers.h"
+#include "game/mission/MissionServices.h"
 #include "game/mission/RegisterMissionComponents.h"
 #include "game/mission/TimeController.h"
+#include "game/services/GameServiceComponents.h"
 
 namespace game {
 
@@ -24,6 +26,11 @@ void RegisterGameComponents() {
   r.Register<EditMap>();
   r.Register<TimeController>();
   RegisterMissionComponents();
+  RegisterGameServiceComponents();
+}
+
+void PrepareWorld(engine::World& world) {
+  ConnectMissionServices(world);
 }
 
 void PrepareGame() {

@@ -10,6 +10,7 @@
 #include "engine/core/Trace.h"
 #include "engine/core/TraceFile.h"
 #include "engine/core/World.h"
+#include "game/GameComponents.h"
 #include "game/data/DataController.h"
 #include "game/mission/ISceneLoader.h"
 #include "game/mission/StartupScene.h"
@@ -41,6 +42,7 @@ int RunHeadless(const Options& options, bool campaign) {
 
   RecordingSceneLoader loader;
   game::ISceneLoader::SetCurrent(&loader);
+  game::PrepareWorld(world);
   game::BuildStartupScene(world);
   const int frames = static_cast<int>(options.seconds * 60.0 + 0.5);
   world.Frames(frames);
