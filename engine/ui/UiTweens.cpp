@@ -1,0 +1,88 @@
+#include "engine/ui/UiTweens.h"
+
+#include "engine/core/World.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Scrollbar.h"
+
+namespace engine {
+
+namespace {
+
+template <typename T, typename V, typename Get, typename Set>
+Tween Make(T& component, Get get, Set set, V endValue, float duration) {
+  Handle<T> h(&component);
+  return To(
+             component.GetWorld(), [h, get]() -> V { return h ? get(*h) : V{}; },
+             [h, set](V v) {
+               if (T* c = h.Get()) set(*c, v);
+             },
+             endValue, duration)
+      .SetTarget(component.GetGameObject());
+}
+
+}  // namespace
+
+Tween TweenFade(CanvasGroup& group, float endAlpha, float duration) {
+  return Make(
+      group, [](CanvasGroup& g) { return g.alpha; }, [](CanvasGroup& g, float v) { g.alpha = v; },
+      endAlpha, duration);
+}
+
+Tween TweenFade(Graphic& graphic, float endAlpha, float duration) {
+  return Make(
+      graphic, [](Graphic& g) { return g.color().w; }, [](Graphic& g, float v) { g.SetAlpha(v); },
+      endAlpha, duration);
+}
+
+Tween TweenColor(Graphic& graphic, const glm::vec4& endColor, float duration) {
+  return Make(
+      graphic, [](Graphic& g) { return g.color(); }, [](Graphic& g, glm::vec4 v) { g.SetColor(v); },
+      endColor, duration);
+}
+
+Tween TweenFillAmount(Image& image, float endAmount, float duration) {
+  return Make(
+      image, [](Image& i) { return i.fillAmount(); }, [](Image& i, float v) { i.SetFillAmount(v); },
+      endAmount, duration);
+}
+
+Tween TweenAnchorPos(RectTransform& rect, glm::vec2 endValue, float duration) {
+  return Make(
+      rect, [](RectTransform& r) { return r.anchoredPosition(); },
+      [](RectTransform& r, glm::vec2 v) { r.SetAnchoredPosition(v); }, endValue, duration);
+}
+
+Tween TweenAnchorPosX(RectTransform& rect, float endX, float duration) {
+  return Make(
+      rect, [](RectTransform& r) { return r.anchoredPosition().x; },
+      [](RectTransform& r, float v) {
+        r.SetAnchoredPosition({v, r.anchoredPosition().y});
+      },
+      endX, duration);
+}
+
+Tween TweenAnchorPosY(RectTransform& rect, float endY, float duration) {
+  return Make(
+      rect, [](RectTransform& r) { return r.anchoredPosition().y; },
+      [](RectTransform& r, float v) {
+        r.SetAnchoredPosition({r.anchoredPosition().x, v});
+      },
+      endY, duration);
+}
+
+Tween TweenSizeDelta(RectTransform& rect, glm::vec2 endValue, float duration) {
+  return Make(
+      rect, [](RectTransform& r) { return r.sizeDelta(); },
+      [](RectTransform& r, glm::vec2 v) { r.SetSizeDelta(v); }, endValue, duration);
+}
+
+Tween TweenValue(Scrollbar& bar, float endValue, float duration) {
+  return Make(
+      bar, [](Scrollbar& b) { return b.value(); }, [](Scrollbar& b, float v) { b.SetValue(v); },
+      endValue, duration);
+}
+
+}  // namespace engine

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "support/Recorder.h"
+
+namespace engine {
+namespace {
+
+class Input_ : public ::testing::Test {
+ protected:
+  World world{std::make_unique<VirtualClock>(1.0 / 60.0)};
+  Input& input = world.Service<Input>();
+};
+
+TEST_F(Input_, ATouchGoesThroughItsPhasesFrameByFrame) {
+  input.Press(3, {100, 200});
+  EXPECT_EQ(input.touchCount(), 0) << "reports take effect in the next input phase";
+
+  world.Frame();
+  ASSERT_EQ(input.touchCount(), 1);
+  Touch t = input.GetTouch(0);
+  EXPECT_EQ(t.fingerId, 3);
+  EXPECT_EQ(t.phase, TouchPhase::Began);
+  EXPECT_EQ(t.position, glm::vec2(100, 200));
+  EXPECT_EQ(t.deltaPosition, glm::vec2(0, 0));
+
+  world.Frame();
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Stationary);
+
+  input.Move(3, {110, 230});
+  world.Frame();
+  t = input.GetTouch(0);
+  EXPECT_EQ(t.phase, TouchPhase::Moved);
+  EXPECT_EQ(t.position, glm::vec2(110, 230));
+  EXPECT_EQ(t.deltaPosition, glm::vec2(10, 30));
+  EXPECT_EQ(t.pressPosition, glm::vec2(100, 200));
+
+  world.Frame();
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Stationary);
+  EXPECT_EQ(input.GetTouch(0).deltaPosition, glm::vec2(0, 0));
+
+  input.Release(3, {115, 230});
+  world.Frame();
+  t = input.GetTouch(0);
+  EXPECT_EQ(t.phase, TouchPhase::Ended);
+  EXPECT_EQ(t.position, glm::vec2(115, 230));
+  EXPECT_EQ(t.deltaPosition, glm::vec2(5, 0));
+
+  world.Frame();
+  EXPECT_EQ(input.touchCount(), 0);
+}
+
+TEST_F(Input_, SeveralMovesInOneFrameAddUpToOneDelta) {
+  input.Press(0, {0, 0});
+  world.Frame();
+  input.Move(0, {5, 0});
+  input.Move(0, {9, 4});
+  world.Frame();
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Moved);
+  EXPECT_EQ(input.GetTouch(0).deltaPosition, glm::vec2(9, 4));
+
+  // Back where it was: it did not move this frame.
+  input.Move(0, {12, 4});
+  input.Move(0, {9, 4});
+  world.Frame();
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Stationary);
+}
+
+TEST_F(Input_, ATapBetweenTwoFramesIsStillSeenDownThenUp) {
+  input.Press(0, {50, 60});
+  input.Release(0, {50, 60});
+  world.Frame();
+  ASSERT_EQ(input.touchCount(), 1);
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Began);
+  EXPECT_TRUE(input.GetMouseButtonDown(0));
+  EXPECT_FALSE(input.GetMouseButtonUp(0));
+
+  world.Frame();
+  ASSERT_EQ(input.touchCount(), 1);
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+  EXPECT_TRUE(input.GetMouseButtonUp(0));
+
+  world.Frame();
+  EXPECT_EQ(input.touchCount(), 0);
+}
+
+TEST_F(Input_, ATouchPressedAgainRightAfterItsReleaseStartsOverInTheFrameAfter) {
+  input.Press(1, {0, 0});
+  world.Frame();
+  input.Release(1, {0, 0});
+  input.Press(1, {40, 40});
+  world.Frame();
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+  world.Frame();
+  ASSERT_EQ(input.touchCount(), 1);
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Began);
+  EXPECT_EQ(input.GetTouch(0).position, glm::vec2(40, 40));
+}
+
+TEST_F(Input_, ACancelledTouchEndsAsCanceled) {
+  input.Press(2, {1, 1});
+  world.Frame();
+  input.Cancel(2);
+  world.Frame();
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Canceled);
+  world.Frame();
+  EXPECT_EQ(input.touchCount(), 0);
+}
+
+TEST_F(Input_, TouchesKeepTheOrderTheyBeganIn) {
+  input.Press(7, {1, 1});
+  input.Press(2, {2, 2});
+  world.Frame();
+  ASSERT_EQ(input.touchCount(), 2);
+  EXPECT_EQ(input.GetTouch(0).fingerId, 7);
+  EXPECT_EQ(input.GetTouch(1).fingerId, 2);
+  ASSERT_NE(input.FindTouch(2), nullptr);
+  EXPECT_EQ(input.FindTouch(2)->position, glm::vec2(2, 2));
+  EXPECT_EQ(input.FindTouch(5), nullptr);
+  EXPECT_EQ(input.GetTouch(2).fingerId, -1);
+  EXPECT_EQ(input.GetTouch(-1).fingerId, -1);
+}
+
+TEST_F(Input_, TheMouseIsTouchZeroAndItsPositionFollowsEvenWithoutAPress) {
+  input.Move(0, {300, 400});  // hovering: no touch
+  world.Frame();
+  EXPECT_EQ(input.touchCount(), 0);
+  EXPECT_FALSE(input.GetMouseButton(0));
+  EXPECT_EQ(input.mousePosition(), glm::vec2(300, 400));
+
+  input.Press(0, {310, 400});
+  world.Frame();
+  EXPECT_TRUE(input.GetMouseButton(0));
+  EXPECT_TRUE(input.GetMouseButtonDown(0));
+  EXPECT_FALSE(input.GetMouseButton(1));
+
+  world.Frame();
+  EXPECT_TRUE(input.GetMouseButton(0));
+  EXPECT_FALSE(input.GetMouseButtonDown(0));
+
+  input.Release(0, {320, 410});
+  world.Frame();
+  EXPECT_FALSE(input.GetMouseButton(0));
+  EXPECT_TRUE(input.GetMouseButtonUp(0));
+  EXPECT_EQ(input.mousePosition(), glm::vec2(320, 410));
+}
+
+TEST_F(Input_, KeysAreHeldDownAndUpByNameInAnyCase) {
+  input.PressKey("Space");
+  world.Frame();
+  EXPECT_TRUE(input.GetKeyDown("space"));
+  EXPECT_TRUE(input.GetKey("SPACE"));
+  EXPECT_FALSE(input.GetKeyUp("space"));
+  EXPECT_FALSE(input.GetKey("r"));
+
+  world.Frame();
+  EXPECT_FALSE(input.GetKeyDown("space"));
+  EXPECT_TRUE(input.GetKey("space"));
+
+  input.ReleaseKey("space");
+  world.Frame();
+  EXPECT_TRUE(input.GetKeyUp("space"));
+  EXPECT_FALSE(input.GetKey("space"));
+
+  world.Frame();
+  EXPECT_FALSE(input.GetKeyUp("space"));
+}
+
+TEST_F(Input_, AKeyTappedBetweenFramesIsDownInOneFrameAndUpInTheNext) {
+  input.PressKey("r");
+  input.ReleaseKey("r");
+  world.Frame();
+  EXPECT_TRUE(input.GetKeyDown("r"));
+  EXPECT_FALSE(input.GetKeyUp("r"));
+  world.Frame();
+  EXPECT_TRUE(input.GetKeyUp("r"));
+  EXPECT_FALSE(input.GetKey("r"));
+}
+
+TEST_F(Input_, ReportsMadeDuringAFrameAreSeenByEveryoneInTheNext) {
+  auto& bot = world.CreateObject("Bot").AddComponent<testing_support::Recorder>(nullptr, "bot");
+  std::vector<int> seen;
+  bot.onUpdate = [&](testing_support::Recorder&) {
+    seen.push_back(input.touchCount());
+    if (seen.size() == 1) input.Press(0, {10, 10});
+  };
+  world.Frames(3);
+  EXPECT_EQ(seen, (std::vector<int>{0, 1, 1}));
+}
+
+}  // namespace
+}  // namespace engine
