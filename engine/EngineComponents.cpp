@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/UiComponents.h"
 
 namespace engine {
 
@@ -29,6 +30,7 @@ void RegisterEngineComponents() {
   RegisterCameraComponents(r);
   RegisterParticleComponents(r);
   RegisterAudioComponents(r);
+  RegisterUiComponents(r);
 }
 
 }  // namespace engine

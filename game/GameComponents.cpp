@@ -10,6 +10,7 @@
 #include "game/data/SceneMarkers.h"
 #include "game/mission/MissionServices.h"
 #include "game/mission/RegisterMissionComponents.h"
+#include "game/mission/SceneController.h"
 #include "game/mission/TimeController.h"
 #include "game/services/GameServiceComponents.h"
 
@@ -25,6 +26,8 @@ void RegisterGameComponents() {
   r.Register<LevelConfig>();
   r.Register<EditMap>();
   r.Register<TimeController>();
+  r.Register<SceneController>();
+  r.Register<MainMenuController>();
   RegisterMissionComponents();
   RegisterGameServiceComponents();
 }

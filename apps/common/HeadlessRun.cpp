@@ -12,25 +12,10 @@
 #include "engine/core/World.h"
 #include "game/GameComponents.h"
 #include "game/data/DataController.h"
-#include "game/mission/ISceneLoader.h"
 #include "game/mission/StartupScene.h"
 
 namespace app {
-namespace {
-
-// Stands in for the scene controller until scenes can be loaded: records the
-// request the save's start-up makes and puts it in the trace.
-class RecordingSceneLoader : public game::ISceneLoader {
- public:
-  void LoadScene(std::string_view sceneName, std::string_view keyInfo, bool, bool) override {
-    scene = sceneName;
-    caption = keyInfo;
-    engine::Trace::Emit("scene", {{"event", "load"}, {"name", scene}, {"caption", caption}});
-  }
-  std::string scene, caption;
-};
-
-}  // namespace
+namespace {}  // namespace
 
 int RunHeadless(const Options& options, bool campaign) {
   const auto folder = PrepareProcess(options);
@@ -40,8 +25,6 @@ int RunHeadless(const Options& options, bool campaign) {
   int logLines = 0;
   const int counter = engine::Log::AddListener([&](const engine::LogLine&) { ++logLines; });
 
-  RecordingSceneLoader loader;
-  game::ISceneLoader::SetCurrent(&loader);
   game::PrepareWorld(world);
   game::BuildStartupScene(world);
   const int frames = static_cast<int>(options.seconds * 60.0 + 0.5);
@@ -50,8 +33,8 @@ int RunHeadless(const Options& options, bool campaign) {
   const game::DataController* data = game::DataController::Instance();
   const int level = data ? data->gameData.level : -1;
   const int cash = data ? data->gameData.cash : 0;
+  const std::string scene = world.GetActiveScene().GetName();
   world.Quit();
-  game::ISceneLoader::SetCurrent(nullptr);
   engine::Log::RemoveListener(counter);
 
   std::printf("marrowfield-sim %s: data folder %s\n", campaign ? "campaign" : "run",
@@ -60,9 +43,7 @@ int RunHeadless(const Options& options, bool campaign) {
               world.GetTime().time);
   std::printf("  save: level %d, cash %d, written to %s\n", level, cash,
               (folder / "data.dat").c_str());
-  if (!loader.scene.empty())
-    std::printf("  first scene asked for: \"%s\" with caption \"%s\"\n", loader.scene.c_str(),
-                loader.caption.c_str());
+  std::printf("  scene at the end: \"%s\"\n", scene.c_str());
   std::printf("  %d log lines%s\n", logLines, trace ? ", trace written" : "");
   if (campaign)
     std::printf(

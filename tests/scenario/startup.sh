@@ -9,15 +9,23 @@ trap 'rm -rf "$work"' EXIT
 
 fail() { echo "FAIL: $*"; exit 1; }
 
-"$sim" run --data-dir "$work/fresh" --seconds 3 --seed 7 --trace "$work/a.jsonl" >/dev/null
+"$sim" run --data-dir "$work/fresh" --seconds 10 --seed 7 --trace "$work/a.jsonl" >/dev/null
 [ -s "$work/fresh/data.dat" ] || fail "no data.dat written"
 grep -q '"kind":"scene","event":"load","name":"GamePlay","caption":"Mission_loading"' "$work/a.jsonl" ||
   fail "no GamePlay load in the trace"
 grep -q '"kind":"log","level":"info","text":"ResetGameData"' "$work/a.jsonl" || fail "no ResetGameData line"
+# The loading screen fills for eight seconds, then announces the first scene:
+# OnFirstTime right before OnSceneLoaded, and the mission starts its music.
+first=$(grep -n '"type":"OnFirstTime"' "$work/a.jsonl" | cut -d: -f1)
+loaded=$(grep -n '"type":"OnSceneLoaded"' "$work/a.jsonl" | cut -d: -f1)
+[ -n "$first" ] && [ -n "$loaded" ] && [ "$first" -lt "$loaded" ] || fail "OnFirstTime must come just before OnSceneLoaded"
+at=$(grep '"type":"OnSceneLoaded"' "$work/a.jsonl" | sed 's/.*"rt":\([0-9.]*\).*/\1/')
+awk -v t="$at" 'BEGIN { exit !(t > 7.9 && t < 8.5) }' || fail "OnSceneLoaded came at $at s, not about 8 s after the start"
+grep -q '"kind":"sound","name":"BGM_' "$work/a.jsonl" || fail "the mission's map did not start its music"
 head -c 12 "$work/fresh/data.dat" | grep -q '^{"level":0,' || fail "the save does not start with the level"
 
 # Same seed, same (fresh) data: the same trace.
-"$sim" run --data-dir "$work/fresh2" --seconds 3 --seed 7 --trace "$work/b.jsonl" >/dev/null
+"$sim" run --data-dir "$work/fresh2" --seconds 10 --seed 7 --trace "$work/b.jsonl" >/dev/null
 cmp -s "$work/a.jsonl" "$work/b.jsonl" || fail "two identical runs gave different traces"
 
 # A save at level 4 starts in the main menu.
