@@ -11,6 +11,7 @@
 #include "engine/core/TraceFile.h"
 #include "engine/core/World.h"
 #include "game/GameComponents.h"
+#include "game/InputScript.h"
 #include "game/data/DataController.h"
 #include "game/mission/StartupScene.h"
 
@@ -26,6 +27,16 @@ int RunHeadless(const Options& options, bool campaign) {
   const int counter = engine::Log::AddListener([&](const engine::LogLine&) { ++logLines; });
 
   game::PrepareWorld(world);
+  std::optional<game::InputScript> script;
+  if (options.script) {
+    std::string error;
+    script = game::InputScript::Load(*options.script, error);
+    if (!script) {
+      std::fprintf(stderr, "script %s: %s\n", options.script->c_str(), error.c_str());
+      return 2;
+    }
+    script->Attach(world);
+  }
   game::BuildStartupScene(world);
   const int frames = static_cast<int>(options.seconds * 60.0 + 0.5);
   world.Frames(frames);

@@ -55,6 +55,8 @@ Options ParseOptions(int argc, const char* const* argv) {
         o.error = "--seconds takes a number of seconds";
     } else if (takeValue("--trace")) {
       o.trace = std::string(value);
+    } else if (takeValue("--script")) {
+      o.script = std::string(value);
     } else if (!o.error.empty()) {
       break;
     } else if (a.size() > 1 && a[0] == '-' && a[1] == '-') {

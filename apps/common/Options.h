@@ -16,6 +16,7 @@ struct Options {
   std::uint64_t seed = 1;
   double seconds = 20.0;
   std::optional<std::string> trace;
+  std::optional<std::string> script;
   bool help = false;
   std::string error;  // set when the command line cannot be used
 };

@@ -24,12 +24,13 @@ namespace {
 constexpr const char* kUsage = R"(marrowfield-sim: Marrowfield without a screen
 
 Usage:
-  marrowfield-sim run [--data-dir DIR] [--seed N] [--seconds S] [--trace FILE]
+  marrowfield-sim run [--data-dir DIR] [--seed N] [--seconds S] [--trace FILE] [--script FILE]
       Boots the game from the start-up scene, as a player's start would, on a
       virtual clock of 60 frames a second, runs S seconds of real time (default
       20) as fast as the machine allows, quits (which saves) and prints what it
       did. --trace writes one JSON object a line for every message, scene
-      request, log line and save ("-" for standard output).
+      request, log line and save ("-" for standard output). --script plays
+      timed inputs (touches, named buttons, keys, control flags; see README).
   marrowfield-sim campaign [options as for run]
       Plays the campaign from the save in the data folder. Until the missions
       are playable this boots the game like run and says how far it got.
