@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
 
 namespace engine {
@@ -31,6 +32,8 @@ void RegisterEngineComponents() {
   RegisterParticleComponents(r);
   RegisterAudioComponents(r);
   RegisterUiComponents(r);
+  // The drawing components are plain data the headless build keeps too.
+  RegisterRenderComponents();
 }
 
 }  // namespace engine

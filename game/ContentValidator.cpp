@@ -10,6 +10,7 @@
 #include "engine/resources/Templates.h"
 #include "engine/resources/TextAssets.h"
 #include "engine/scenes/SceneLoader.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "game/data/DataDefine.h"
 #include "game/data/DataTableJson.h"
 
@@ -56,7 +57,7 @@ ContentReport ValidateContent(engine::World& world) {
   CheckTable<OfferSettings>(DataDefine::kOfferSettings, report);
 
   const std::filesystem::path root = engine::TextAssets::Root();
-  std::vector<std::string> templates, scenes;
+  std::vector<std::string> templates, scenes, atlases;
   std::error_code ec;
   for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
@@ -65,8 +66,11 @@ ContentReport ValidateContent(engine::World& world) {
     const auto relative =
         std::filesystem::relative(it->path(), root).replace_extension("").generic_string();
     const std::string top = relative.substr(0, relative.find('/'));
+    constexpr std::string_view kAtlases = "UI/Atlases/";
     if (top == "Scenes")
       scenes.push_back(relative.substr(top.size() + 1));
+    else if (relative.rfind(kAtlases, 0) == 0)
+      atlases.push_back(relative.substr(kAtlases.size()));
     else if (IsTemplateFolder(top) && relative.find('/') != std::string::npos)
       templates.push_back(relative);
   }
@@ -78,6 +82,11 @@ ContentReport ValidateContent(engine::World& world) {
     ++report.templates;
     if (!loader.Load(path))
       report.problems.push_back(fmt::format("template {} cannot be loaded", path));
+  }
+  for (const auto& name : atlases) {
+    ++report.atlases;
+    if (!world.Service<engine::SpriteAtlases>().Load(name))
+      report.problems.push_back(fmt::format("sprite atlas {} cannot be loaded", name));
   }
   for (const auto& name : scenes) {
     ++report.scenes;

@@ -16,6 +16,7 @@ struct ContentReport {
   int tables = 0;
   int templates = 0;
   int scenes = 0;
+  int atlases = 0;
   std::vector<std::string> problems;
   bool Ok() const { return problems.empty(); }
 };

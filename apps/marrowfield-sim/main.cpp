@@ -51,8 +51,9 @@ int Validate() {
   engine::World world;
   const game::ContentReport report = game::ValidateContent(world);
   for (const auto& p : report.problems) std::printf("problem: %s\n", p.c_str());
-  std::printf("checked %d tables, %d templates, %d scenes: %zu problems\n", report.tables,
-              report.templates, report.scenes, report.problems.size());
+  std::printf("checked %d tables, %d templates, %d scenes, %d sprite atlases: %zu problems\n",
+              report.tables, report.templates, report.scenes, report.atlases,
+              report.problems.size());
   return report.Ok() ? 0 : 1;
 }
 
