@@ -7,7 +7,8 @@ dir="${1:-$root/build}"
 shift || true
 "$root/scripts/install-deps.sh"
 werror=()
-if [ "${CI:-}" = "true" ]; then werror=(-DMF_WERROR=ON); fi
+# CI treats warnings as errors and skips debug information it never reads.
+if [ "${CI:-}" = "true" ]; then werror=(-DMF_WERROR=ON -DCMAKE_BUILD_TYPE=Release); fi
 "$root/scripts/build.sh" "$dir" "${werror[@]}" "$@"
 jobs="$(nproc 2>/dev/null || echo 2)"
 ctest --test-dir "$dir" --output-on-failure -j "$jobs"
