@@ -4,7 +4,7 @@
 //   2,000 static colliders placed uniformly at random in a cube from -100 to
 //   100 m on each axis, each with a random rotation, cycling through a box
 //   (half extents 0.2 to 2 m per axis), a sphere (radius 0.2 to 2 m) and a
-//   capsule (radius 0.2 to 1 m, straight part 0.5 to 2 m); then 10,000 rays,
+//   capsule (radius 0.2 to 1 m, its straight middle 0.5 to 2 m long); then 10,000 rays,
 //   each between two points drawn uniformly in the same cube.
 //
 // Each benchmark runs five passes over all 10,000 queries and reports the
