@@ -256,7 +256,8 @@ std::unique_ptr<GameObject> World::CloneTree(const GameObject& original, CloneMa
     auto cloned = c->Clone();
     cloned->owner_ = copy.get();
     map.copies[c.get()] = cloned.get();
-    if (const ComponentType* type = registry.Find(*c); type && type->hasRefs) map.withRefs.push_back(cloned.get());
+    if (const ComponentType* type = registry.Find(*c); type && type->hasRefs)
+      map.withRefs.push_back(cloned.get());
     copy->components_.push_back(std::move(cloned));
   }
   for (const auto& child : original.children_) {
