@@ -107,10 +107,10 @@ void BM_FrameBuild(benchmark::State& state) {
   }
   std::uint64_t allocations = 0;
   for (auto _ : state) {
-    const std::uint64_t before = render_bench::AllocationCount();
+    const std::uint64_t before = bench::AllocationCount();
     scene.Build(world, 540, 960, sceneFrame);
     ui.Build(world, uiFrame);
-    allocations += render_bench::AllocationCount() - before;
+    allocations += bench::AllocationCount() - before;
     benchmark::DoNotOptimize(uiFrame.vertices.data());
   }
   state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) /
@@ -142,9 +142,9 @@ void BM_FrameBuildAndSubmit(benchmark::State& state) {
   for (int i = 0; i < 3; ++i) renderer.Render(world);
   std::uint64_t allocations = 0;
   for (auto _ : state) {
-    const std::uint64_t before = render_bench::AllocationCount();
+    const std::uint64_t before = bench::AllocationCount();
     renderer.Render(world);
-    allocations += render_bench::AllocationCount() - before;
+    allocations += bench::AllocationCount() - before;
     state.PauseTiming();
     window->Present();  // lets the software renderer catch up outside the timing
     state.ResumeTiming();

@@ -1,22 +1,22 @@
-// Counts every heap allocation of the benchmark's process: the global
-// operators new and delete, replaced. In a file of its own, so that nothing
-// else of the benchmark inlines them.
-
-#include "AllocationCounter.h"
+// Counts every heap allocation of the process by replacing the global
+// allocation functions. Linked into each benchmark program, so that the
+// benchmarks can show a steady-state frame allocating nothing.
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
+#include "AllocationCounter.h"
+
 namespace {
 std::atomic<std::uint64_t> gAllocations{0};
 }
 
-namespace render_bench {
+namespace bench {
 std::uint64_t AllocationCount() {
   return gAllocations.load(std::memory_order_relaxed);
 }
-}  // namespace render_bench
+}  // namespace bench
 
 void* operator new(std::size_t size) {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
