@@ -1,5 +1,7 @@
 #include "engine/EngineComponents.h"
 
+#include <mutex>
+
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/camera/CameraComponents.h"
@@ -16,24 +18,27 @@
 namespace engine {
 
 void RegisterEngineComponents() {
-  auto& r = ComponentRegistry::Instance();
-  r.Register<Animator>();
-  r.Register<NavMeshAgent>();
-  r.Register<NavMeshSurfaceSource>();
-  r.Register<BoxCollider>();
-  r.Register<SphereCollider>();
-  r.Register<CapsuleCollider>();
-  r.Register<MeshCollider>();
-  r.Register<Rigidbody>();
-  r.Register<CharacterJoint>();
-  r.Register<HingeJoint>();
-  r.Register<FixedJoint>();
-  RegisterCameraComponents(r);
-  RegisterParticleComponents(r);
-  RegisterAudioComponents(r);
-  RegisterUiComponents(r);
-  // The drawing components are plain data the headless build keeps too.
-  RegisterRenderComponents();
+  static std::once_flag once;
+  std::call_once(once, [] {
+    auto& r = ComponentRegistry::Instance();
+    r.Register<Animator>();
+    r.Register<NavMeshAgent>();
+    r.Register<NavMeshSurfaceSource>();
+    r.Register<BoxCollider>();
+    r.Register<SphereCollider>();
+    r.Register<CapsuleCollider>();
+    r.Register<MeshCollider>();
+    r.Register<Rigidbody>();
+    r.Register<CharacterJoint>();
+    r.Register<HingeJoint>();
+    r.Register<FixedJoint>();
+    RegisterCameraComponents(r);
+    RegisterParticleComponents(r);
+    RegisterAudioComponents(r);
+    RegisterUiComponents(r);
+    // The drawing components are plain data the headless build keeps too.
+    RegisterRenderComponents();
+  });
 }
 
 }  // namespace engine

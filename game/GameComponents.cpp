@@ -1,10 +1,15 @@
 #include "game/GameComponents.h"
 
+#include <mutex>
+
 #include "engine/EngineComponents.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
 #include "game/core/GlobalTimer.h"
 #include "game/core/LayerConfig.h"
 #include "game/core/MessageManager.h"
+#include "game/core/PlayerPrefs.h"
 #include "game/data/ContentRoot.h"
 #include "game/data/DataController.h"
 #include "game/data/SceneMarkers.h"
@@ -18,28 +23,31 @@ namespace game {
 
 void RegisterGameComponents() {
   engine::RegisterEngineComponents();
-  auto& r = engine::ComponentRegistry::Instance();
-  r.Register<MessageManager>();
-  r.Register<DataController>();
-  r.Register<GlobalTimer>();
-  r.Register<LayerConfig>();
-  r.Register<LevelConfig>();
-  r.Register<EditMap>();
-  r.Register<TimeController>();
-  r.Register<SceneController>();
-  r.Register<MainMenuController>();
-  RegisterMissionComponents();
-  RegisterGameServiceComponents();
+  static std::once_flag once;
+  std::call_once(once, [] {
+    auto& r = engine::ComponentRegistry::Instance();
+    r.Register<MessageManager>();
+    r.Register<DataController>();
+    r.Register<GlobalTimer>();
+    r.Register<LayerConfig>();
+    r.Register<LevelConfig>();
+    r.Register<EditMap>();
+    r.Register<TimeController>();
+    r.Register<SceneController>();
+    r.Register<MainMenuController>();
+    RegisterMissionComponents();
+    RegisterGameServiceComponents();
+  });
 }
 
-void PrepareWorld(engine::World& world) {
-  ConnectMissionServices(world);
-}
-
-void PrepareGame() {
-  RegisterGameLayers();
-  UseDefaultContentRoot();
+void PrepareWorld(engine::World& world, WorldSettings settings) {
   RegisterGameComponents();
+  RegisterGameLayers(world);
+  UseContentRoot(world, settings.contentRoot);
+  if (!settings.dataFolder.empty()) world.SetPersistentDataPath(std::move(settings.dataFolder));
+  world.GetRandom().Seed(settings.seed);
+  if (settings.prefs) PlayerPrefs::Use(world, std::move(settings.prefs));
+  ConnectMissionServices(world);
 }
 
 }  // namespace game

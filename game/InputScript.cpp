@@ -171,9 +171,9 @@ void InputScript::Attach(engine::World& world) {
     while (state->next < state->commands.size() && state->commands[state->next].at <= t + 1e-6) {
       const ScriptCommand& c = state->commands[state->next++];
       const auto num = [&](size_t i) { return static_cast<float>(std::stod(c.words[i])); };
-      if (engine::Trace::Enabled()) {
+      if (engine::Trace& trace = w->GetTrace(); trace.Enabled()) {
         nlohmann::ordered_json words = c.words;
-        engine::Trace::Emit("input", {{"command", c.verb}, {"words", words}});
+        trace.Emit("input", {{"command", c.verb}, {"words", words}});
       }
       if (c.verb == "press") {
         input.Press(static_cast<int>(num(0)), {num(1), num(2)});

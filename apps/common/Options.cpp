@@ -4,13 +4,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "engine/core/Application.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
 #include "game/GameComponents.h"
-#include "game/core/PlayerPrefs.h"
 
 namespace app {
 namespace {
@@ -71,15 +68,16 @@ Options ParseOptions(int argc, const char* const* argv) {
   return o;
 }
 
-std::filesystem::path PrepareProcess(const Options& options) {
+std::filesystem::path PrepareProcess(const Options& options, engine::World& world) {
   const std::filesystem::path folder = engine::ResolveDataFolder(
       options.dataDir ? std::optional<std::string_view>(*options.dataDir) : std::nullopt);
   if (auto error = engine::CreateDataFolder(folder))
     engine::Log::Error("Data folder {} cannot be created: {}", folder.string(), error.message());
-  engine::Application::SetPersistentDataPath(folder);
-  game::PlayerPrefs::Use(engine::Prefs::Open(folder / "prefs.db"));
-  engine::Random::Shared().Seed(options.seed);
-  game::PrepareGame();
+  game::WorldSettings settings;
+  settings.dataFolder = folder;
+  settings.seed = options.seed;
+  settings.prefs = engine::Prefs::Open(folder / "prefs.db");
+  game::PrepareWorld(world, std::move(settings));
   return folder;
 }
 

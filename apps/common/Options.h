@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class World;
+}
+
 namespace app {
 
 struct Options {
@@ -23,8 +27,9 @@ struct Options {
 
 Options ParseOptions(int argc, const char* const* argv);
 
-// Resolves and creates the data folder, opens the preferences there, seeds
-// the shared random generator and names the game's layers. Returns the folder.
-std::filesystem::path PrepareProcess(const Options& options);
+// Resolves and creates the data folder and makes `world` a game world that
+// keeps its files there (preferences opened in it, seeded from --seed).
+// Returns the folder.
+std::filesystem::path PrepareProcess(const Options& options, engine::World& world);
 
 }  // namespace app

@@ -47,8 +47,9 @@ The data folder is --data-dir, else $XDG_DATA_HOME/marrowfield, else
 )";
 
 int Validate() {
-  game::PrepareGame();
   engine::World world;
+  const engine::World::Scope current(world);
+  game::PrepareWorld(world);
   const game::ContentReport report = game::ValidateContent(world);
   for (const auto& p : report.problems) std::printf("problem: %s\n", p.c_str());
   std::printf("checked %d tables, %d templates, %d scenes, %d sprite atlases: %zu problems\n",
@@ -58,7 +59,9 @@ int Validate() {
 }
 
 int ShowSave(const app::Options& options) {
-  const auto folder = app::PrepareProcess(options);
+  engine::World world;
+  const engine::World::Scope current(world);
+  const auto folder = app::PrepareProcess(options, world);
   const game::SaveFileStore store(folder);
   const auto text = game::SaveFileStore::ReadText(store.MainPath());
   if (!text) {
@@ -77,7 +80,9 @@ int ShowSave(const app::Options& options) {
 }
 
 int Prefs(const app::Options& options) {
-  app::PrepareProcess(options);
+  engine::World world;
+  const engine::World::Scope current(world);
+  app::PrepareProcess(options, world);
   auto& prefs = game::PlayerPrefs::Store();
   const auto& a = options.arguments;
   if (a.empty() || a[0] == "list") {

@@ -12,7 +12,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Window.h"
-#include "game/GameComponents.h"
 #include "game/mission/StartupScene.h"
 
 namespace {
@@ -70,9 +69,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "marrowfield: %s\n\n%s", options.error.c_str(), kUsage);
     return 2;
   }
-  app::PrepareProcess(options);
   engine::World world(std::make_unique<engine::RealClock>());
-  game::PrepareWorld(world);
+  const engine::World::Scope current(world);
+  app::PrepareProcess(options, world);
   game::BuildStartupScene(world);
   const int status = engine::RunWindow(world, window);
   if (!world.HasQuit()) world.Quit();

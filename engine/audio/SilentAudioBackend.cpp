@@ -20,8 +20,8 @@ VoiceId SilentAudioBackend::Start(const VoiceStart& voice, double now) {
     played_.erase(played_.begin(), played_.begin() + static_cast<std::ptrdiff_t>(capacity_ / 2));
   played_.push_back({voice.clip, voice.volume, voice.channel, voice.loop, now});
   ++playedCount_;
-  if (Trace::Enabled())
-    Trace::Emit("sound", {{"name", voice.clip.name()}, {"volume", voice.volume}});
+  if (Trace* trace = CurrentTrace(); trace && trace->Enabled())
+    trace->Emit("sound", {{"name", voice.clip.name()}, {"volume", voice.volume}});
 
   const VoiceId id = nextId_++;
   if (nextId_ == kNoVoice) nextId_ = 1;

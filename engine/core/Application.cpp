@@ -1,25 +1,23 @@
 #include "engine/core/Application.h"
 
-#include <optional>
-
 #include "engine/core/DataFolder.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 namespace engine {
-namespace {
-std::optional<std::filesystem::path>& Stored() {
-  static std::optional<std::filesystem::path> path;
-  return path;
-}
-}  // namespace
 
-const std::filesystem::path& Application::PersistentDataPath() {
-  auto& p = Stored();
-  if (!p) p = ResolveDataFolder(std::nullopt);
-  return *p;
+std::filesystem::path Application::PersistentDataPath() {
+  if (World* world = World::Current()) return world->PersistentDataPath();
+  return ResolveDataFolder(std::nullopt);
 }
 
 void Application::SetPersistentDataPath(std::filesystem::path path) {
-  Stored() = std::move(path);
+  World* world = World::Current();
+  if (!world) {
+    Log::Error("The data folder cannot be set without a world");
+    return;
+  }
+  world->SetPersistentDataPath(std::move(path));
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
-// Facts about the running program that game code asks for: where the
-// player's files live. The programs set them once at start-up.
+// Facts about the running game that game code asks for: where the player's
+// files live. They belong to the current world (World::PersistentDataPath);
+// the programs set them when they make the world.
 
 #include <filesystem>
 
@@ -8,9 +9,10 @@ namespace engine {
 
 class Application {
  public:
-  // The player's data folder (see DataFolder.h). Until a program sets it,
-  // the default rule applies.
-  static const std::filesystem::path& PersistentDataPath();
+  // The current world's data folder (see DataFolder.h); the default rule
+  // when no world is current or the world has none set.
+  static std::filesystem::path PersistentDataPath();
+  // Sets the current world's; ignored, with a log line, without one.
   static void SetPersistentDataPath(std::filesystem::path path);
 };
 

@@ -80,6 +80,7 @@ class Component : public Object {
   bool started_ = false;
   bool pendingStart_ = false;
   bool destroying_ = false;
+  bool destroyRequested_ = false;  // Destroy(component) was called this frame
   int updateIndex_ = -1;
 };
 

@@ -4,9 +4,15 @@
 // fields to point references at the copy. Types are registered explicitly at
 // start-up (RegisterEngineComponents, and the game's own list), so that a
 // type only ever named in content cannot be dropped by the linker.
+//
+// The registry is the one store shared by every world of the process: the
+// descriptions are the same for all of them. It is filled at start-up,
+// before worlds run on other threads, and only read after that; registering
+// is serialised all the same, so two threads preparing at once are safe.
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -47,6 +53,7 @@ class ComponentRegistry {
   template <typename T>
   void Register() {
     static_assert(std::is_base_of_v<Component, T>);
+    const std::lock_guard lock(registerMutex_);
     if (Find(std::type_index(typeid(T)))) return;
     ComponentType t;
     t.name = std::string(T::StaticTypeName());
@@ -88,6 +95,7 @@ class ComponentRegistry {
  private:
   void Add(ComponentType type);
   std::vector<std::unique_ptr<ComponentType>> types_;
+  std::mutex registerMutex_;
 };
 
 }  // namespace engine

@@ -1,40 +1,68 @@
 #include "engine/core/Layers.h"
 
-namespace engine {
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
 
-std::array<std::string, Layers::kCount>& Layers::Names() {
-  static std::array<std::string, kCount> names = [] {
-    std::array<std::string, kCount> n{};
-    n[0] = "Default";
-    n[1] = "TransparentFX";
-    n[2] = "Ignore Raycast";
-    n[4] = "Water";
-    n[5] = "UI";
-    return n;
-  }();
-  return names;
+namespace engine {
+namespace {
+
+const LayerNames& Defaults() {
+  static const LayerNames defaults;
+  return defaults;
 }
 
-int Layers::NameToLayer(std::string_view name) {
-  const auto& names = Names();
+const LayerNames& CurrentNames() {
+  const World* world = World::Current();
+  return world ? world->GetLayerNames() : Defaults();
+}
+
+}  // namespace
+
+LayerNames::LayerNames() {
+  names_[0] = "Default";
+  names_[1] = "TransparentFX";
+  names_[2] = "Ignore Raycast";
+  names_[4] = "Water";
+  names_[5] = "UI";
+}
+
+int LayerNames::NameToLayer(std::string_view name) const {
   for (int i = 0; i < kCount; ++i)
-    if (!names[static_cast<size_t>(i)].empty() && names[static_cast<size_t>(i)] == name) return i;
+    if (!names_[static_cast<size_t>(i)].empty() && names_[static_cast<size_t>(i)] == name) return i;
   return -1;
 }
 
-std::string_view Layers::LayerToName(int layer) {
+std::string_view LayerNames::LayerToName(int layer) const {
   if (layer < 0 || layer >= kCount) return {};
-  return Names()[static_cast<size_t>(layer)];
+  return names_[static_cast<size_t>(layer)];
+}
+
+void LayerNames::SetName(int layer, std::string_view name) {
+  if (layer < 0 || layer >= kCount) return;
+  names_[static_cast<size_t>(layer)] = std::string(name);
+}
+
+int Layers::NameToLayer(std::string_view name) {
+  return CurrentNames().NameToLayer(name);
+}
+
+std::string_view Layers::LayerToName(int layer) {
+  return CurrentNames().LayerToName(layer);
 }
 
 void Layers::SetName(int layer, std::string_view name) {
-  if (layer < 0 || layer >= kCount) return;
-  Names()[static_cast<size_t>(layer)] = std::string(name);
+  World* world = World::Current();
+  if (!world) {
+    Log::Warning("Layer {} cannot be named without a world", layer);
+    return;
+  }
+  world->GetLayerNames().SetName(layer, name);
 }
 
 std::uint32_t Layers::GetMask(std::initializer_list<std::string_view> names) {
+  const LayerNames& current = CurrentNames();
   std::uint32_t mask = 0;
-  for (auto n : names) mask |= MaskOf(NameToLayer(n));
+  for (auto n : names) mask |= MaskOf(current.NameToLayer(n));
   return mask;
 }
 

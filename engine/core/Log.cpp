@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/core/World.h"
+
 namespace engine {
 namespace {
 
@@ -71,12 +73,15 @@ void Log::Write(LogLevel level, std::string_view text) {
     // see every line.
     if (s.console && static_cast<int>(level) >= static_cast<int>(s.minimum))
       s.console->log(ToSpd(level), "{}", text);
-    if (s.listeners.empty()) return;
     listeners.reserve(s.listeners.size());
     for (auto& [id, l] : s.listeners) listeners.push_back(l);
   }
+  World* world = World::Current();
+  if (listeners.empty() && !world) return;
   const LogLine line{level, std::string(text)};
   for (auto& l : listeners) l(line);
+  // The world whose frame (or scope) this thread is in hears its own lines.
+  if (world) world->GetTrace().OnLogLine(line);
 }
 
 int Log::AddListener(Listener listener) {

@@ -44,8 +44,9 @@ class Log {
     Write(LogLevel::Error, fmt::format(f, std::forward<Args>(args)...));
   }
 
-  // Listeners see every line, whatever the console's minimum level, in order. The
-  // headless trace uses one; returns an id for RemoveListener.
+  // Process-wide listeners see every line of every thread, whatever the
+  // console's minimum level, in order (LogCapture uses one); returns an id
+  // for RemoveListener. A world's own lines reach its Trace instead.
   using Listener = std::function<void(const LogLine&)>;
   static int AddListener(Listener listener);
   static void RemoveListener(int id);

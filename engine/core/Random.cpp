@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
 namespace engine {
 
 void Random::Seed(std::uint64_t seed) {
@@ -52,8 +55,16 @@ glm::vec3 Random::InsideUnitSphere() {
 }
 
 Random& Random::Shared() {
-  static Random shared(1);
-  return shared;
+  if (World* world = World::Current()) return world->GetRandom();
+  // A draw outside every world belongs to no run: it gets a generator of its
+  // own thread, and a line that says so.
+  thread_local Random detached(1);
+  thread_local bool told = false;
+  if (!told) {
+    told = true;
+    Log::Warning("Random numbers drawn outside a world");
+  }
+  return detached;
 }
 
 }  // namespace engine

@@ -27,7 +27,8 @@ class Random {
   glm::vec3 OnUnitSphere();
   glm::vec3 InsideUnitSphere();
 
-  // The process-wide generator. The programs seed it from --seed.
+  // The current world's generator (World::GetRandom); the programs seed it
+  // from --seed. Code that has its world at hand asks the world.
   static Random& Shared();
 
  private:

@@ -2,47 +2,58 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 
 namespace engine {
 
-TraceFile::TraceFile(const World& world, const std::filesystem::path& path) : world_(&world) {
+TraceFile::TraceFile(World& world, const std::filesystem::path& path)
+    : world_(&world), path_(path) {
   if (path == "-") {
     file_ = stdout;
   } else {
     file_ = std::fopen(path.c_str(), "wb");
     ownsFile_ = true;
     if (!file_) {
-      Log::Error("Trace file {} cannot be written", path.string());
+      Fail(std::strerror(errno));
       return;
     }
   }
-  Trace::SetSink([this](std::string_view kind, const nlohmann::ordered_json& fields) {
+  world.GetTrace().SetSink([this](std::string_view kind, const nlohmann::ordered_json& fields) {
     std::string body = fields.dump();
     // Drop the braces of the event's own object: its fields follow ours.
     body = body.size() > 2 ? body.substr(1, body.size() - 2) : std::string();
-    WriteLine(std::string(kind), body);
-  });
-  logListener_ = Log::AddListener([this](const LogLine& line) {
-    const nlohmann::ordered_json fields = {{"level", ToString(line.level)}, {"text", line.text}};
-    const std::string body = fields.dump();
-    WriteLine("log", body.substr(1, body.size() - 2));
+    WriteLine(kind, body);
   });
 }
 
 TraceFile::~TraceFile() {
-  if (file_) {
-    Trace::SetSink(nullptr);
-    Log::RemoveListener(logListener_);
-    std::fflush(file_);
-    if (ownsFile_) std::fclose(file_);
-  }
+  Close();
 }
 
-void TraceFile::WriteLine(const std::string& kind, const std::string& fields) {
-  if (!file_) return;
+void TraceFile::Fail(const std::string& reason) {
+  if (!error_.empty()) return;
+  error_ = reason;
+  Log::Error("Trace file {} cannot be written: {}", path_.string(), reason);
+}
+
+bool TraceFile::Close() {
+  if (closed_) return error_.empty();
+  closed_ = true;
+  if (!file_) return false;
+  world_->GetTrace().SetSink(nullptr);
+  if (std::fflush(file_) != 0) Fail(std::strerror(errno));
+  if (ownsFile_ && std::fclose(file_) != 0) Fail(std::strerror(errno));
+  file_ = nullptr;
+  return error_.empty();
+}
+
+void TraceFile::WriteLine(std::string_view kind, const std::string& fields) {
+  if (!file_ || !error_.empty()) return;
   const Time& t = world_->GetTime();
   // Times are printed with a fixed number of decimals so that two runs of
   // the same inputs give the same bytes.
@@ -50,7 +61,11 @@ void TraceFile::WriteLine(const std::string& kind, const std::string& fields) {
                                  t.frameCount, t.time, t.unscaledTime, nlohmann::json(kind).dump());
   if (!fields.empty()) line += "," + fields;
   line += "}\n";
-  std::fwrite(line.data(), 1, line.size(), file_);
+  if (std::fwrite(line.data(), 1, line.size(), file_) != line.size()) {
+    // Further lines would only fail the same way; the reason is kept once.
+    Fail(std::strerror(errno));
+    return;
+  }
   ++lines_;
 }
 

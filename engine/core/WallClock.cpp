@@ -6,6 +6,9 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
 namespace engine {
 namespace {
 
@@ -19,15 +22,6 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
 std::int64_t FloorMod(std::int64_t a, std::int64_t b) {
   return a - FloorDiv(a, b) * b;
 }
-
-WallClock& SystemClock() {
-  static SystemWallClock clock;
-  return clock;
-}
-
-// Main-thread state like the rest of the game; a plain pointer to a clock that
-// someone else owns (a scope guarantees it outlives its use).
-WallClock* gCurrent = nullptr;
 
 }  // namespace
 
@@ -89,8 +83,14 @@ DateTime FromCalendarMilliseconds(std::int64_t milliseconds) {
   return t;
 }
 
+WallClock& WallClock::System() {
+  static SystemWallClock clock;
+  return clock;
+}
+
 WallClock& WallClock::Current() {
-  return gCurrent != nullptr ? *gCurrent : SystemClock();
+  const World* world = World::Current();
+  return world ? world->GetWallClock() : System();
 }
 
 DateTime SystemWallClock::Now() const {
@@ -138,12 +138,22 @@ void ManualWallClock::AdvanceSeconds(double seconds) {
   milliseconds_ += static_cast<std::int64_t>(std::fmax(-kLimit, std::fmin(kLimit, ms)));
 }
 
-WallClockScope::WallClockScope(WallClock& clock) : previous_(gCurrent) {
-  gCurrent = &clock;
+WallClockScope::WallClockScope(WallClock& clock) : world_(World::Current()) {
+  if (!world_) {
+    Log::Error("A wall clock was put in place without a world");
+    return;
+  }
+  previous_ = &world_->GetWallClock();
+  world_->SetWallClock(&clock);
+}
+
+WallClockScope::WallClockScope(World& world, WallClock& clock)
+    : world_(&world), previous_(&world.GetWallClock()) {
+  world.SetWallClock(&clock);
 }
 
 WallClockScope::~WallClockScope() {
-  gCurrent = previous_;
+  if (world_) world_->SetWallClock(previous_);
 }
 
 }  // namespace engine

@@ -4,8 +4,9 @@
 // clock answers "what day is it", which drives daily resets and time stamps.
 //
 // The clock is injectable so that tests and headless runs can stand on any
-// date: WallClock::Current() is the process-wide clock, the system clock
-// unless a test or tool has put another in place with a WallClockScope.
+// date: each world has one (World::GetWallClock), the system clock unless a
+// program, test or tool has put another in place. WallClock::Current() is
+// the current world's, or the system clock when no world is current.
 
 #include <cstdint>
 
@@ -53,9 +54,10 @@ class WallClock {
   // The current local date and time.
   virtual DateTime Now() const = 0;
 
-  // The process-wide clock. Never dangling: when nothing else is in place it
-  // is the system clock.
+  // The current world's clock; the system clock when no world is current.
   static WallClock& Current();
+  // The device's real clock (stateless: shared by every world).
+  static WallClock& System();
 };
 
 // The device's real clock in its configured time zone (TZ or the system's
@@ -82,17 +84,22 @@ class ManualWallClock final : public WallClock {
   std::int64_t milliseconds_ = ToCalendarMilliseconds(DateTime{});
 };
 
-// Puts `clock` in place as WallClock::Current() for its lifetime and restores
-// the previous clock when it ends. Scopes nest; `clock` must outlive the scope.
+class World;
+
+// Puts `clock` in place as the world's clock for its lifetime (the current
+// world's when none is named) and restores the previous clock when it ends.
+// Scopes nest; `clock` and the world must outlive the scope.
 class WallClockScope {
  public:
   explicit WallClockScope(WallClock& clock);
+  WallClockScope(World& world, WallClock& clock);
   ~WallClockScope();
   WallClockScope(const WallClockScope&) = delete;
   WallClockScope& operator=(const WallClockScope&) = delete;
 
  private:
-  WallClock* previous_;
+  World* world_;
+  WallClock* previous_ = nullptr;
 };
 
 }  // namespace engine

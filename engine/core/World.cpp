@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/tween/TweenManager.h"
@@ -15,6 +16,16 @@ enum UpdateKind { kFixed, kUpdate, kLate };
 // accumulated time allow a microsecond.
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
+
+int detail::NextServiceSlot() {
+  static std::atomic<int> next{0};
+  return next.fetch_add(1);
+}
+
+const std::filesystem::path& World::PersistentDataPath() {
+  if (!dataFolder_) dataFolder_ = ResolveDataFolder(std::nullopt);
+  return *dataFolder_;
+}
 
 World::World(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
   lastClock_ = clock_->Seconds();
@@ -34,7 +45,10 @@ World::~World() {
   tweens_->KillAll(false);
   routines_->StopEverything();
   // Newest first: a service made later may lean on one made before it.
-  while (!services_.empty()) services_.pop_back();
+  while (!serviceOrder_.empty()) {
+    serviceSlots_[serviceOrder_.back()].reset();
+    serviceOrder_.pop_back();
+  }
   if (current_ == this) current_ = nullptr;
 }
 
@@ -116,11 +130,22 @@ void World::RunFirstRuns() {
     if (!c) continue;
     c->pendingStart_ = false;
     if (!c->isEnabledNow_ || c->started_) continue;
+    // A component marked for destruction before its first run never runs it
+    // (a duplicate singleton that removed itself on creation, say); it is
+    // still disabled and destroyed at the end of the frame.
+    if (IsMarkedForDestruction(*c)) continue;
     c->started_ = true;
     c->OnStart();
     if (c->isEnabledNow_) AddToUpdateList(*c);
   }
   pendingStarts_.clear();
+}
+
+bool World::IsMarkedForDestruction(const Component& c) const {
+  if (c.destroyRequested_) return true;
+  for (const GameObject* o = c.owner_; o; o = o->parent_)
+    if (o->destroyRequested_) return true;
+  return false;
 }
 
 void World::RunUpdates(int which) {
@@ -327,7 +352,8 @@ void World::Destroy(GameObject& object, float delay) {
 }
 
 void World::Destroy(Component& component) {
-  if (tearingDown_ || component.destroying_) return;
+  if (tearingDown_ || component.destroying_ || component.destroyRequested_) return;
+  component.destroyRequested_ = true;
   componentDestroyQueue_.emplace_back(&component);
 }
 

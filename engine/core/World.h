@@ -1,7 +1,17 @@
 #pragma once
 // The one context of a running game: its scenes, the frame loop, time, the
-// routines and the tweens. A process normally has one world; tests make as
-// many as they like.
+// routines and the tweens, its random numbers, calendar clock, layer names,
+// trace and data folder, and every engine module (services: physics,
+// navigation, audio, content, caches, ...) and game singleton it holds.
+// Nothing of a running game lives outside its world, so two worlds in one
+// process, even on two threads, never see each other.
+//
+// Each thread has one current world (World::Current): the world whose frame
+// it is running, or the one a World::Scope has put in place (tests, tools,
+// set-up code between frames). Code that has a component or object at hand
+// reaches its world through it; the static facades of the engine and the
+// game (Random::Shared, Layers, TextAssets, T::Instance, ...) resolve
+// through the current world.
 //
 // One frame, in order:
 //   1 input hooks
@@ -15,8 +25,11 @@
 //   8 render hooks
 //   9 deferred destruction (and delayed destruction that has come due)
 
+#include <atomic>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -24,9 +37,13 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+#include "engine/core/WallClock.h"
 
 namespace engine {
 
@@ -42,6 +59,18 @@ class WorldService {
  public:
   virtual ~WorldService() = default;
 };
+
+namespace detail {
+// A small number per service type, the same for every world of the process
+// (a read-only registry once a type has been seen), so that a world finds
+// its services by index.
+int NextServiceSlot();
+template <typename T>
+int ServiceSlot() {
+  static const int slot = NextServiceSlot();
+  return slot;
+}
+}  // namespace detail
 
 class World {
  public:
@@ -116,23 +145,50 @@ class World {
     if (T* found = FindService<T>()) return *found;
     auto made = std::make_unique<T>(*this);
     T& ref = *made;
-    services_.emplace_back(std::type_index(typeid(T)), std::move(made));
+    const auto slot = static_cast<size_t>(detail::ServiceSlot<T>());
+    if (serviceSlots_.size() <= slot) serviceSlots_.resize(slot + 1);
+    serviceSlots_[slot] = std::move(made);
+    serviceOrder_.push_back(slot);
     return ref;
   }
   template <typename T>
   T* FindService() const {
-    for (const auto& [type, service] : services_)
-      if (type == std::type_index(typeid(T))) return static_cast<T*>(service.get());
-    return nullptr;
+    const auto slot = static_cast<size_t>(detail::ServiceSlot<T>());
+    return slot < serviceSlots_.size() ? static_cast<T*>(serviceSlots_[slot].get()) : nullptr;
   }
 
   RoutineScheduler& Routines() { return *routines_; }
   TweenManager& Tweens() { return *tweens_; }
 
-  // The world a component or object belongs to is reachable from it; this is
-  // for code that has none at hand (and the programs' main loops).
+  // Everything random in this world draws from here; the programs seed it.
+  Random& GetRandom() { return random_; }
+  // The calendar clock of this world: the system clock unless another has
+  // been put in place (it must outlive its use; nullptr restores the system
+  // clock).
+  WallClock& GetWallClock() const { return wallClock_ ? *wallClock_ : WallClock::System(); }
+  void SetWallClock(WallClock* clock) { wallClock_ = clock; }
+  LayerNames& GetLayerNames() { return layerNames_; }
+  const LayerNames& GetLayerNames() const { return layerNames_; }
+  Trace& GetTrace() { return trace_; }
+  // The player's data folder; until it is set, the default rule of
+  // DataFolder.h applies.
+  const std::filesystem::path& PersistentDataPath();
+  void SetPersistentDataPath(std::filesystem::path folder) { dataFolder_ = std::move(folder); }
+
+  // The thread's current world (see the top of this file); empty when none.
   static World* Current() { return current_; }
-  static void SetCurrent(World* world) { current_ = world; }
+
+  // Makes `world` the thread's current world for the scope's lifetime.
+  class Scope {
+   public:
+    explicit Scope(World& world) : previous_(current_) { current_ = &world; }
+    ~Scope() { current_ = previous_; }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    World* previous_;
+  };
 
  private:
   friend class GameObject;
@@ -152,6 +208,7 @@ class World {
   void RunHooks(FramePhase phase);
   void RunFixedSteps();
   void RunFirstRuns();
+  bool IsMarkedForDestruction(const Component& c) const;
   void RunUpdates(int which);
   void RunDeferredDestruction();
   void CompactUpdateList();
@@ -192,11 +249,18 @@ class World {
   std::vector<HookEntry> hooks_;
   int nextHookId_ = 1;
 
-  std::vector<std::pair<std::type_index, std::unique_ptr<WorldService>>> services_;
+  std::vector<std::unique_ptr<WorldService>> serviceSlots_;
+  std::vector<size_t> serviceOrder_;  // in the order the services were made
   std::unique_ptr<RoutineScheduler> routines_;
   std::unique_ptr<TweenManager> tweens_;
 
-  static inline World* current_ = nullptr;
+  Random random_;
+  WallClock* wallClock_ = nullptr;
+  LayerNames layerNames_;
+  Trace trace_;
+  std::optional<std::filesystem::path> dataFolder_;
+
+  static inline thread_local World* current_ = nullptr;
 };
 
 }  // namespace engine

@@ -213,7 +213,7 @@ int RunWindow(World& world, const WindowOptions& options) {
       Log::Warning("No sound: {}", soundError);
   }
   window->Attach(world);
-  World::SetCurrent(&world);
+  const World::Scope current(world);
   int result = 0;
   while (!world.HasQuit()) {
     if (!window->PumpEvents()) break;

@@ -2,37 +2,22 @@
 
 #include <algorithm>
 #include <utility>
-#include <vector>
 
 namespace engine {
-namespace {
-struct Entry {
-  int id;
-  std::function<void()> clear;
-};
-std::vector<Entry>& Entries() {
-  static std::vector<Entry> entries;
-  return entries;
-}
-int& NextId() {
-  static int next = 1;
-  return next;
-}
-}  // namespace
 
 int AssetCache::Register(std::function<void()> clear) {
-  const int id = NextId()++;
-  Entries().push_back({id, std::move(clear)});
+  const int id = nextId_++;
+  entries_.push_back({id, std::move(clear)});
   return id;
 }
 
 void AssetCache::Unregister(int id) {
-  std::erase_if(Entries(), [id](const Entry& e) { return e.id == id; });
+  std::erase_if(entries_, [id](const Entry& e) { return e.id == id; });
 }
 
 int AssetCache::ClearAll() {
   // Copy: a cache may unregister itself while clearing.
-  const auto entries = Entries();
+  const auto entries = entries_;
   for (const auto& e : entries) e.clear();
   return static_cast<int>(entries.size());
 }

@@ -9,11 +9,11 @@ namespace engine {
 
 AssetLoader::AssetLoader(World& world) : world_(&world) {
   hook_ = world.AddHook(FramePhase::Input, [this] { Step(); });
-  cacheId_ = AssetCache::Register([this] { ClearCache(); });
+  cacheId_ = world.Service<AssetCache>().Register([this] { ClearCache(); });
 }
 
 AssetLoader::~AssetLoader() {
-  AssetCache::Unregister(cacheId_);
+  if (auto* caches = world_->FindService<AssetCache>()) caches->Unregister(cacheId_);
   world_->RemoveHook(hook_);
 }
 

@@ -198,11 +198,11 @@ class Templates::Builder final : public FieldReadContext {
 };
 
 Templates::Templates(World& world) : world_(&world) {
-  cacheId_ = AssetCache::Register([this] { Clear(); });
+  cacheId_ = world.Service<AssetCache>().Register([this] { Clear(); });
 }
 
 Templates::~Templates() {
-  AssetCache::Unregister(cacheId_);
+  if (auto* caches = world_->FindService<AssetCache>()) caches->Unregister(cacheId_);
 }
 
 GameObject& Templates::Holder() {

@@ -15,9 +15,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path& RootStorage() {
-  static fs::path root;
-  return root;
+const fs::path& CurrentRoot() {
+  static const fs::path none;
+  const World* world = World::Current();
+  if (!world) return none;
+  const ContentFolder* folder = world->FindService<ContentFolder>();
+  return folder ? folder->Root() : none;
 }
 
 // The path as a log line may show it: no control bytes, no line breaks.
@@ -89,14 +92,23 @@ std::optional<std::string> ReadRegularFile(const fs::path& file) {
 
 }  // namespace
 
-void TextAssets::SetRoot(const fs::path& root) {
+void ContentFolder::SetRoot(const fs::path& root) {
   std::error_code ec;
   fs::path absolute = root.empty() ? fs::path() : fs::absolute(root, ec);
-  RootStorage() = ec ? root : std::move(absolute);
+  root_ = ec ? root : std::move(absolute);
+}
+
+void TextAssets::SetRoot(const fs::path& root) {
+  World* world = World::Current();
+  if (!world) {
+    Log::Error("Content root is not set");
+    return;
+  }
+  world->Service<ContentFolder>().SetRoot(root);
 }
 
 const fs::path& TextAssets::Root() {
-  return RootStorage();
+  return CurrentRoot();
 }
 
 std::optional<fs::path> TextAssets::Resolve(std::string_view resourcePath) {
@@ -104,7 +116,7 @@ std::optional<fs::path> TextAssets::Resolve(std::string_view resourcePath) {
     Refuse(resourcePath);
     return std::nullopt;
   }
-  const fs::path& root = RootStorage();
+  const fs::path& root = CurrentRoot();
   if (root.empty()) {
     Log::Error("Content root is not set");
     return std::nullopt;

@@ -14,19 +14,34 @@
 // "Resource not found: <path>". In both lines the characters of the path
 // outside printable ASCII are shown as '?'.
 //
-// Main thread only; the root is set once at start-up.
+// The root belongs to a world (its ContentFolder service); these functions
+// use the current world's (World::Current). Without a current world every
+// load fails with "Content root is not set".
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/core/World.h"
+
 namespace engine {
+
+// The world's content folder.
+class ContentFolder final : public WorldService {
+ public:
+  explicit ContentFolder(World&) {}
+  void SetRoot(const std::filesystem::path& root);
+  const std::filesystem::path& Root() const { return root_; }
+
+ private:
+  std::filesystem::path root_;
+};
 
 class TextAssets {
  public:
-  // The folder every resource path is read from. Until it is set, every load
-  // fails with "Content root is not set".
+  // The folder every resource path is read from (the current world's). Until
+  // it is set, every load fails with "Content root is not set".
   static void SetRoot(const std::filesystem::path& root);
   static const std::filesystem::path& Root();
 

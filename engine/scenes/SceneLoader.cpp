@@ -138,7 +138,8 @@ bool SceneLoader::Activate(const std::string& name, const Json& file) {
   world_->SetActiveScene(next);
   // The old scene goes before the new one starts, as if replaced in place.
   if (&previous != &next) world_->UnloadScene(previous);
-  if (Trace::Enabled()) Trace::Emit("scene", {{"event", "loaded"}, {"name", name}});
+  if (Trace& trace = world_->GetTrace(); trace.Enabled())
+    trace.Emit("scene", {{"event", "loaded"}, {"name", name}});
   const Json roots = file.contains("roots") ? file["roots"] : Json::array();
   world_->Service<Templates>().BuildRoots(roots, next, fmt::format("Scenes/{}", name));
   return true;

@@ -28,7 +28,8 @@ void RecordingHaptics::Play(HapticStrength strength) {
     taps_.erase(taps_.begin(), taps_.begin() + static_cast<std::ptrdiff_t>(capacity_ / 2));
   taps_.push_back({strength, clock_ ? clock_() : 0.0});
   ++count_;
-  if (Trace::Enabled()) Trace::Emit("haptic", {{"strength", ToString(strength)}});
+  if (Trace* trace = CurrentTrace(); trace && trace->Enabled())
+    trace->Emit("haptic", {{"strength", ToString(strength)}});
 }
 
 }  // namespace engine

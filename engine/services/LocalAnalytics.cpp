@@ -54,7 +54,8 @@ void LocalAnalytics::LogEvent(std::string_view name,
   nlohmann::ordered_json params = nlohmann::ordered_json::object();
   for (const auto& p : parameters)
     std::visit([&](const auto& value) { params[p.name] = value; }, p.value);
-  if (Trace::Enabled()) Trace::Emit("analytics", {{"event", name}, {"params", params}});
+  if (Trace* trace = CurrentTrace(); trace && trace->Enabled())
+    trace->Emit("analytics", {{"event", name}, {"params", params}});
 
   if (openFailed_) return;
   if (!out_.is_open()) {

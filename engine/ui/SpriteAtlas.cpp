@@ -96,11 +96,11 @@ std::shared_ptr<const Sprite> SpriteAtlas::Get(std::string_view spriteName) cons
 
 SpriteAtlases::SpriteAtlases(World& world) : world_(&world) {
   hook_ = world.AddHook(FramePhase::Input, [this] { Step(); });
-  cacheId_ = AssetCache::Register([this] { ClearCache(); });
+  cacheId_ = world.Service<AssetCache>().Register([this] { ClearCache(); });
 }
 
 SpriteAtlases::~SpriteAtlases() {
-  AssetCache::Unregister(cacheId_);
+  if (auto* caches = world_->FindService<AssetCache>()) caches->Unregister(cacheId_);
   world_->RemoveHook(hook_);
 }
 

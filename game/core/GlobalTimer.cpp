@@ -24,8 +24,8 @@ engine::Routine TickEverySecond(GlobalTimer* timer) {
 
 void GlobalTimer::OnStart() {
   // A second timer keeps ticking on its own, but the first stays registered.
-  if (!Instance()) {
-    instance_ = this;
+  if (!RegisteredIn<GlobalTimer>(&GetWorld())) {
+    Register<GlobalTimer>(GetWorld(), this);
     GetWorld().KeepAcrossScenes(GetGameObject());
   }
   UnixTimeStampNow = ToolHelper::ConvertToUnixTimeNow();
@@ -34,7 +34,7 @@ void GlobalTimer::OnStart() {
 }
 
 void GlobalTimer::OnDestroy() {
-  if (Instance() == this) instance_.Reset();
+  if (RegisteredIn<GlobalTimer>(&GetWorld()) == this) Register<GlobalTimer>(GetWorld(), nullptr);
 }
 
 double GlobalTimer::MidnightOf(double stamp) {

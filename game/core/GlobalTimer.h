@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/WallClock.h"
+#include "game/core/Singleton.h"
 
 namespace game {
 
@@ -33,7 +34,7 @@ class ITimer {
 class GlobalTimer : public engine::Component {
   ENGINE_COMPONENT(GlobalTimer)
 
-  static GlobalTimer* Instance() { return instance_.Get(); }
+  static GlobalTimer* Instance() { return RegisteredInCurrentWorld<GlobalTimer>(); }
 
   double UnixTimeStampNow = 0.0;
   double UnixTimeStampMidnight = 0.0;   // 23:59:59 of the current local day
@@ -86,7 +87,6 @@ class GlobalTimer : public engine::Component {
 
   std::vector<Entry> iTimers;
   std::vector<Entry> iImmortalTimers;
-  static inline engine::Handle<GlobalTimer> instance_;
 };
 
 }  // namespace game

@@ -59,8 +59,9 @@ class GameLayers {
   static constexpr std::uint32_t Mask(int layer) { return engine::Layers::MaskOf(layer); }
 };
 
-// Names the game's layers in engine::Layers. Safe to call more than once.
-void RegisterGameLayers();
+// Names the game's layers in the world's layer names. Safe to call more than
+// once.
+void RegisterGameLayers(engine::World& world);
 
 class LayerConfig : public Singleton<LayerConfig> {
   ENGINE_COMPONENT(LayerConfig)

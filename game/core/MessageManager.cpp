@@ -20,16 +20,18 @@ engine::Routine SendLater(MessageManager* bus, Message message, float delay) {
 void MessageManager::OnStart() {
   // Registration waits for the first run, so a bus placed in several scenes
   // keeps the first one that ran and the newcomers remove themselves.
-  if (MessageManager* existing = Instance(); existing && existing != this) {
+  if (MessageManager* existing = RegisteredIn<MessageManager>(&GetWorld());
+      existing && existing != this) {
     GetWorld().Destroy(GetGameObject());
     return;
   }
-  instance_ = this;
+  Register<MessageManager>(GetWorld(), this);
   GetWorld().KeepAcrossScenes(GetGameObject());
 }
 
 void MessageManager::OnDestroy() {
-  if (Instance() == this) instance_.Reset();
+  if (RegisteredIn<MessageManager>(&GetWorld()) == this)
+    Register<MessageManager>(GetWorld(), nullptr);
 }
 
 void MessageManager::AddSubcriber(VellMessageType type, IMessageHandle* handle) {
@@ -52,13 +54,12 @@ void MessageManager::RemoveSubcriber(VellMessageType type, IMessageHandle* handl
 }
 
 void MessageManager::SendMessage(const Message& message) {
-  if (engine::Trace::Enabled()) {
+  if (engine::Trace& trace = GetWorld().GetTrace(); trace.Enabled()) {
     nlohmann::ordered_json data = nlohmann::ordered_json::array();
     if (message.data)
       for (std::size_t i = 0; i < message.data->size(); ++i)
         data.push_back((*message.data)[i].Raw());
-    engine::Trace::Emit(
-        "bus", {{"type", ToString(message.type)}, {"data", message.data ? data : nullptr}});
+    trace.Emit("bus", {{"type", ToString(message.type)}, {"data", message.data ? data : nullptr}});
   }
   auto it = subcribers.find(message.type);
   if (it == subcribers.end()) return;

@@ -1,6 +1,6 @@
 #pragma once
-// The message bus: a process-wide publish/subscribe hub keyed by message
-// kind. Delivery is synchronous, on the caller's thread, before SendMessage
+// The message bus: the world's publish/subscribe hub keyed by message kind.
+// Delivery is synchronous, on the caller's thread, before SendMessage
 // returns.
 
 #include <map>
@@ -11,14 +11,16 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "game/core/Message.h"
+#include "game/core/Singleton.h"
 
 namespace game {
 
 class MessageManager : public engine::Component {
   ENGINE_COMPONENT(MessageManager)
 
-  // The registered bus; empty until the first bus component has run once.
-  static MessageManager* Instance() { return instance_.Get(); }
+  // The current world's registered bus; empty until the first bus component
+  // has run once.
+  static MessageManager* Instance() { return RegisteredInCurrentWorld<MessageManager>(); }
 
   void AddSubcriber(VellMessageType type, IMessageHandle* handle);
   void RemoveSubcriber(VellMessageType type, IMessageHandle* handle);
@@ -52,9 +54,6 @@ class MessageManager : public engine::Component {
  protected:
   void OnStart() override;
   void OnDestroy() override;
-
- private:
-  static inline engine::Handle<MessageManager> instance_;
 };
 
 }  // namespace game

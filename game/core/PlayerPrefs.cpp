@@ -1,23 +1,43 @@
 #include "game/core/PlayerPrefs.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 
 namespace game {
 namespace {
-std::unique_ptr<engine::Prefs>& Current() {
-  static std::unique_ptr<engine::Prefs> store;
-  return store;
-}
+
+struct PrefsSlot final : engine::WorldService {
+  explicit PrefsSlot(engine::World&) {}
+  std::unique_ptr<engine::Prefs> store;
+};
+
 }  // namespace
 
+void PlayerPrefs::Use(engine::World& world, std::unique_ptr<engine::Prefs> store) {
+  world.Service<PrefsSlot>().store = std::move(store);
+}
+
+engine::Prefs& PlayerPrefs::StoreOf(engine::World& world) {
+  auto& s = world.Service<PrefsSlot>().store;
+  if (!s) s = engine::Prefs::OpenInMemory();
+  return *s;
+}
+
 void PlayerPrefs::Use(std::unique_ptr<engine::Prefs> store) {
-  Current() = std::move(store);
+  if (engine::World* world = engine::World::Current()) {
+    Use(*world, std::move(store));
+    return;
+  }
+  engine::Log::Error("Preferences cannot be used without a world");
 }
 
 engine::Prefs& PlayerPrefs::Store() {
-  auto& s = Current();
-  if (!s) s = engine::Prefs::OpenInMemory();
-  return *s;
+  if (engine::World* world = engine::World::Current()) return StoreOf(*world);
+  // Settings read or written outside every world belong to no game: they
+  // stay in memory on this thread.
+  thread_local std::unique_ptr<engine::Prefs> detached = engine::Prefs::OpenInMemory();
+  return *detached;
 }
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {

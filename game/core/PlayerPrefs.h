@@ -1,8 +1,10 @@
 #pragma once
 // The game's integer and text preferences (settings and one-off flags),
-// kept in the engine's preferences store. The program opens the store in the
-// data folder at start-up and hands it over with Use(); until then values
-// live in memory, so tests and tools need no files.
+// kept in the engine's preferences store. Each world has its own store: the
+// program opens it in the data folder when it makes the world and hands it
+// over with Use(); until then values live in memory, so tests and tools need
+// no files. The static functions use the current world's store
+// (engine::World::Current).
 
 #include <memory>
 #include <string>
@@ -10,12 +12,16 @@
 
 namespace engine {
 class Prefs;
-}
+class World;
+}  // namespace engine
 
 namespace game {
 
 class PlayerPrefs {
  public:
+  static void Use(engine::World& world, std::unique_ptr<engine::Prefs> store);
+  static engine::Prefs& StoreOf(engine::World& world);
+  // The current world's.
   static void Use(std::unique_ptr<engine::Prefs> store);
   static engine::Prefs& Store();
 

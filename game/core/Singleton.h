@@ -6,6 +6,11 @@
 //                           over from the one before it.
 //   SingletonPersistent<T>  the first instance wins and survives scene
 //                           loads; later copies destroy their own object.
+//
+// The registered instance belongs to the component's world (an
+// InstanceSlot<T> service), so two worlds in one process each have their
+// own. T::Instance() reads the slot of the thread's current world
+// (engine::World::Current), which is the world whose frame is running.
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -14,33 +19,56 @@
 
 namespace game {
 
+// The registered instance of T in one world.
+template <typename T>
+class InstanceSlot final : public engine::WorldService {
+ public:
+  explicit InstanceSlot(engine::World&) {}
+  engine::Handle<T> instance;
+};
+
+// The registered T of `world`; nothing without a world or a registration.
+template <typename T>
+T* RegisteredIn(const engine::World* world) {
+  if (!world) return nullptr;
+  const auto* slot = world->FindService<InstanceSlot<T>>();
+  return slot ? slot->instance.Get() : nullptr;
+}
+
+template <typename T>
+T* RegisteredInCurrentWorld() {
+  return RegisteredIn<T>(engine::World::Current());
+}
+
+template <typename T>
+void Register(engine::World& world, T* instance) {
+  world.Service<InstanceSlot<T>>().instance = instance;
+}
+
 template <typename T>
 class Singleton : public engine::Component {
  public:
-  static T* Instance() { return instance_.Get(); }
+  static T* Instance() { return RegisteredInCurrentWorld<T>(); }
 
  protected:
   // The creation step: register, then the hook.
   void OnCreate() override {
-    instance_ = static_cast<T*>(this);
+    Register<T>(GetWorld(), static_cast<T*>(this));
     OnRegistration();
   }
   // The quit step: forget the instance and remove the object.
   void OnApplicationQuit() override {
-    instance_.Reset();
+    if (RegisteredIn<T>(&GetWorld()) == this) Register<T>(GetWorld(), nullptr);
     GetWorld().Destroy(GetGameObject());
   }
   virtual void OnRegistration() {}
-
- private:
-  static inline engine::Handle<T> instance_;
 };
 
 template <typename T>
 class SingletonPersistent : public Singleton<T> {
  protected:
   void OnCreate() override {
-    if (T* existing = Singleton<T>::Instance(); existing && existing != this) {
+    if (T* existing = RegisteredIn<T>(&this->GetWorld()); existing && existing != this) {
       this->GetWorld().Destroy(this->GetGameObject());
       return;
     }

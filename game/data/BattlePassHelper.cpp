@@ -1,5 +1,7 @@
 #include "game/data/BattlePassHelper.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "game/data/TableLookup.h"
 
 namespace game {
@@ -34,9 +36,24 @@ std::int32_t BattlePassTables::MaxLevel() {
   return static_cast<std::int32_t>(levels_.size());
 }
 
+namespace {
+struct TablesSlot final : engine::WorldService {
+  explicit TablesSlot(engine::World&) {}
+  BattlePassTables tables;
+};
+}  // namespace
+
+BattlePassTables& BattlePassTablesOf(engine::World& world) {
+  return world.Service<TablesSlot>().tables;
+}
+
 BattlePassTables& BattlePassHelper::Tables() {
-  static BattlePassTables tables;
-  return tables;
+  if (engine::World* world = engine::World::Current()) return BattlePassTablesOf(*world);
+  // Outside every world there is no content folder to read from: an empty
+  // set of tables that every lookup finds empty.
+  thread_local BattlePassTables detached;
+  engine::Log::Warning("Battle-pass tables asked for outside a world");
+  return detached;
 }
 
 }  // namespace game

@@ -1,11 +1,12 @@
 #pragma once
 // The battle pass's two tables, "Data/BattlePass_Level_Data" (entry i is pass
 // level i + 1) and "Data/BattlePass_Mission_Data" (a mission's id is also its
-// position), parsed on first use and kept for the life of the process. Like
+// position), parsed on first use and kept for the life of the world. Like
 // DataTableCache, a table still empty when asked is parsed again.
 //
-// BattlePassTables holds the caches; BattlePassHelper is the process-wide
-// instance that the battle-pass screens and the day change use.
+// BattlePassTables holds the caches; BattlePassHelper reaches the current
+// world's (engine::World::Current), which the battle-pass screens and the
+// day change use.
 
 #include <cstdint>
 #include <optional>
@@ -13,6 +14,10 @@
 #include <vector>
 
 #include "game/data/DataDefine.h"
+
+namespace engine {
+class World;
+}
 
 namespace game {
 
@@ -55,5 +60,8 @@ class BattlePassHelper {
 
   static BattlePassTables& Tables();
 };
+
+// The world's copy of the tables (they are read from its content folder).
+BattlePassTables& BattlePassTablesOf(engine::World& world);
 
 }  // namespace game

@@ -8,8 +8,8 @@ std::filesystem::path DefaultContentRoot() {
   return MF_CONTENT_DIR;
 }
 
-void UseDefaultContentRoot() {
-  engine::TextAssets::SetRoot(DefaultContentRoot());
+void UseContentRoot(engine::World& world, const std::filesystem::path& root) {
+  world.Service<engine::ContentFolder>().SetRoot(root.empty() ? DefaultContentRoot() : root);
 }
 
 }  // namespace game

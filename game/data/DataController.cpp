@@ -43,11 +43,26 @@ std::string StampText(double stamp) {
   return std::string(buffer, result.ptr);
 }
 
+struct MissionDealerSlot final : engine::WorldService {
+  explicit MissionDealerSlot(engine::World&) {}
+  IBattlePassMissionDealer* dealer = nullptr;
+};
+
 }  // namespace
+
+void DataController::SetBattlePassMissionDealer(engine::World& world,
+                                                IBattlePassMissionDealer* dealer) {
+  world.Service<MissionDealerSlot>().dealer = dealer;
+}
+
+IBattlePassMissionDealer* DataController::MissionDealerOf(engine::World& world) {
+  const MissionDealerSlot* slot = world.FindService<MissionDealerSlot>();
+  return slot ? slot->dealer : nullptr;
+}
 
 void DataController::OnStart() {
   isInitData = false;
-  const std::filesystem::path& folder = engine::Application::PersistentDataPath();
+  const std::filesystem::path& folder = GetWorld().PersistentDataPath();
   if (auto error = engine::CreateDataFolder(folder))
     engine::Log::Error("Data folder {} cannot be created: {}", folder.string(), error.message());
   const SaveFileStore store(folder);
@@ -58,7 +73,7 @@ void DataController::OnStart() {
 
 void DataController::LoadData() {
   LoadLocalData();
-  ISceneLoader* loader = ISceneLoader::Current();
+  ISceneLoader* loader = ISceneLoader::Of(&GetWorld());
   if (!loader) {
     engine::Log::Warning("No scene controller to load the first scene");
     return;
@@ -110,17 +125,22 @@ void DataController::RestoreFromBackup() {
 void DataController::SaveData() {
   gameData.saveTime = ToolHelper::ConvertToUnixTimeNow();
   std::error_code reason;
+  SaveOutcome& outcome = GetWorld().Service<SaveOutcome>();
   if (!SaveFileStore::WriteTextAtomic(dataPath_, GameDataJson::Write(gameData), reason)) {
     engine::Log::Error("Save failed, the previous save is kept: {}", reason.message());
+    ++outcome.failed;
+    outcome.lastError = reason.message();
     return;
   }
-  if (engine::Trace::Enabled())
-    engine::Trace::Emit("save", {{"file", dataPath_.filename().string()}});
+  ++outcome.written;
+  outcome.lastError.clear();
+  if (engine::Trace& trace = GetWorld().GetTrace(); trace.Enabled())
+    trace.Emit("save", {{"file", dataPath_.filename().string()}});
 }
 
 void DataController::ResetData() {
   engine::Log::Info("ReSetDATA");
-  engine::AssetCache::ClearAll();
+  GetWorld().Service<engine::AssetCache>().ClearAll();
   gameData = GameDataSave{};
   engine::Log::Info("ReSetDATADone");
   SaveData();
@@ -131,10 +151,11 @@ void DataController::ResetNewDay() {
   PlayerPrefs::SetInt("Claim_Daily_Reward", 0);
   PlayerPrefs::SetInt("Free_Crate", 0);
   if (gameData.level > 7) {
-    if (missionDealer_)
-      missionDealer_->ResetBattlePassMissions(gameData.battlePassDataSave);
+    if (IBattlePassMissionDealer* dealer = MissionDealerOf(GetWorld()))
+      dealer->ResetBattlePassMissions(gameData.battlePassDataSave);
     else
-      game::ResetBattlePassMissions(gameData.battlePassDataSave, BattlePassHelper::GetMission());
+      game::ResetBattlePassMissions(gameData.battlePassDataSave,
+                                    BattlePassTablesOf(GetWorld()).GetMission());
   }
 }
 
@@ -332,7 +353,7 @@ WeaponInGameData* DataController::GetRandomAirdropWeapons() {
   if (candidates.empty()) return nullptr;
   // Positions first, pointers last: looking weapons up may grow their lists.
   const WeaponRef pick = candidates[static_cast<size_t>(
-      engine::Random::Shared().Range(0, static_cast<int>(candidates.size())))];
+      GetWorld().GetRandom().Range(0, static_cast<int>(candidates.size())))];
   return GetWeaponIngameData(pick.weaponType, pick.index);
 }
 

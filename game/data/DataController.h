@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "game/core/KeyValue.h"
@@ -22,6 +23,15 @@ class IBattlePassMissionDealer {
  public:
   virtual ~IBattlePassMissionDealer() = default;
   virtual void ResetBattlePassMissions(BattlePassDataSave& battlePass) = 0;
+};
+
+// What the world's saves came to, kept past the controller's own life (the
+// last save happens as the world quits).
+struct SaveOutcome final : engine::WorldService {
+  explicit SaveOutcome(engine::World&) {}
+  int written = 0;
+  int failed = 0;
+  std::string lastError;  // empty while the last save succeeded
 };
 
 class DataController : public SingletonPersistent<DataController> {
@@ -165,11 +175,9 @@ class DataController : public SingletonPersistent<DataController> {
   const std::filesystem::path& DataPath() const { return dataPath_; }
   const std::filesystem::path& BackupPath() const { return backupPath_; }
 
-  // The dealer used by ResetNewDay; the battle-pass mission table's unless
-  // another is set (tests).
-  static void SetBattlePassMissionDealer(IBattlePassMissionDealer* dealer) {
-    missionDealer_ = dealer;
-  }
+  // The dealer used by ResetNewDay in `world`; the battle-pass mission
+  // table's unless another is set (tests). The dealer must outlive its use.
+  static void SetBattlePassMissionDealer(engine::World& world, IBattlePassMissionDealer* dealer);
 
  protected:
   void OnRegistration() override {}
@@ -188,7 +196,7 @@ class DataController : public SingletonPersistent<DataController> {
 
   std::filesystem::path dataPath_;
   std::filesystem::path backupPath_;
-  static inline IBattlePassMissionDealer* missionDealer_ = nullptr;
+  static IBattlePassMissionDealer* MissionDealerOf(engine::World& world);
 };
 
 }  // namespace game

@@ -1,8 +1,10 @@
 #pragma once
 // What the rest of the game asks of the scene controller. The controller
-// registers itself as the current loader; the save's start-up goes through it.
+// registers itself as its world's loader; the save's start-up goes through it.
 
 #include <string_view>
+
+#include "engine/core/World.h"
 
 namespace game {
 
@@ -12,11 +14,22 @@ class ISceneLoader {
   virtual void LoadScene(std::string_view sceneName, std::string_view keyInfo,
                          bool allowLoadingDeactivation, bool currentAddressable) = 0;
 
-  static ISceneLoader* Current() { return current_; }
-  static void SetCurrent(ISceneLoader* loader) { current_ = loader; }
+  // The loader of the current world (engine::World::Current), or of `world`.
+  static ISceneLoader* Current() { return Of(engine::World::Current()); }
+  static ISceneLoader* Of(const engine::World* world) {
+    const Slot* slot = world ? world->FindService<Slot>() : nullptr;
+    return slot ? slot->loader : nullptr;
+  }
+  // The loader must unregister (nullptr) before it goes away.
+  static void SetCurrent(engine::World& world, ISceneLoader* loader) {
+    world.Service<Slot>().loader = loader;
+  }
 
  private:
-  static inline ISceneLoader* current_ = nullptr;
+  struct Slot final : engine::WorldService {
+    explicit Slot(engine::World&) {}
+    ISceneLoader* loader = nullptr;
+  };
 };
 
 }  // namespace game

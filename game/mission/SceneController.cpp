@@ -21,11 +21,11 @@ void Publish(VellMessageType type) {
 }  // namespace
 
 void SceneController::OnRegistration() {
-  ISceneLoader::SetCurrent(this);
+  ISceneLoader::SetCurrent(GetWorld(), this);
 }
 
 void SceneController::OnDestroy() {
-  if (ISceneLoader::Current() == this) ISceneLoader::SetCurrent(nullptr);
+  if (ISceneLoader::Of(&GetWorld()) == this) ISceneLoader::SetCurrent(GetWorld(), nullptr);
 }
 
 void SceneController::LoadScene(std::string_view sceneName, std::string_view keyInfo, bool allow,
@@ -34,8 +34,8 @@ void SceneController::LoadScene(std::string_view sceneName, std::string_view key
   if (isLoading) return;
   isLoading = true;
   StopAllRoutines();
-  if (engine::Trace::Enabled())
-    engine::Trace::Emit(
+  if (engine::Trace& trace = GetWorld().GetTrace(); trace.Enabled())
+    trace.Emit(
         "scene",
         {{"event", "load"}, {"name", std::string(sceneName)}, {"caption", std::string(keyInfo)}});
   StartRoutine(Load(std::string(sceneName), !currentAddressable));

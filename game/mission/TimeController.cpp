@@ -33,7 +33,8 @@ engine::Routine HoldThenReturn(TimeController* self, float duration, float holdT
 void TimeController::SetTimeScale(engine::World& world, float scale) {
   world.SetTimeScale(scale);
   if (scale > 0.0f) world.SetFixedDeltaTime(kPhysicsStep / scale);
-  if (engine::Trace::Enabled()) engine::Trace::Emit("timescale", {{"value", scale}});
+  if (engine::Trace& trace = world.GetTrace(); trace.Enabled())
+    trace.Emit("timescale", {{"value", scale}});
 }
 
 void TimeController::DoSlowMotion(float targetScale, float duration, float holdTime,
@@ -56,7 +57,8 @@ void TimeController::DoKillSlowMotion() {
   if (slowDown_.IsActive()) slowDown_.Kill();
   GetWorld().SetTimeScale(1.0f);
   GetWorld().SetFixedDeltaTime(kPhysicsStep);
-  if (engine::Trace::Enabled()) engine::Trace::Emit("timescale", {{"value", 1.0f}});
+  if (engine::Trace& trace = GetWorld().GetTrace(); trace.Enabled())
+    trace.Emit("timescale", {{"value", 1.0f}});
   isSlowMotion = false;
 }
 

@@ -16,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/resources/Templates.h"
 #include "engine/resources/TextAssets.h"
+#include "support/CurrentWorld.h"
 #include "support/TempFolder.h"
 
 namespace engine {
@@ -207,13 +208,13 @@ TEST_F(AudioTest, AClipOutsideTheCatalogueDoesNotPlayAndLogsOnce) {
 
 TEST_F(AudioTest, EachSoundGoesToTheTraceWithItsNameAndVolume) {
   std::vector<nlohmann::ordered_json> sounds;
-  Trace::SetSink([&](std::string_view kind, const nlohmann::ordered_json& fields) {
+  world.GetTrace().SetSink([&](std::string_view kind, const nlohmann::ordered_json& fields) {
     if (kind == "sound") sounds.push_back(fields);
   });
   AudioSource& source = Source();
   source.volume = 0.5f;
   source.PlayOneShot(audio.FindClip("shot"));
-  Trace::SetSink({});
+  world.GetTrace().SetSink({});
   ASSERT_EQ(sounds.size(), 1u);
   EXPECT_EQ(sounds[0].dump(), R"({"name":"shot","volume":0.5})");
 }
@@ -241,15 +242,6 @@ TEST_F(AudioTest, ACopiedSourceStartsSilent) {
   EXPECT_TRUE(source.IsPlaying());
 }
 
-// Points the content root at a folder for one test.
-struct ContentRoot {
-  explicit ContentRoot(const std::filesystem::path& root) : previous(TextAssets::Root()) {
-    TextAssets::SetRoot(root);
-  }
-  ~ContentRoot() { TextAssets::SetRoot(previous); }
-  std::filesystem::path previous;
-};
-
 TEST(AudioTemplates, ASourceInATemplateNamesItsClip) {
   testing_support::TempFolder folder("audio");
   std::filesystem::create_directories(folder / "Audio");
@@ -257,19 +249,16 @@ TEST(AudioTemplates, ASourceInATemplateNamesItsClip) {
   std::ofstream(folder / "Radio.json") << R"({"name": "Radio", "components": [
       {"type": "AudioSource", "fields": {"clip": "theme", "volume": 0.4, "loop": true,
                                          "playOnAwake": true, "channel": 1}}]})";
-  const ContentRoot root(folder.path());
   RegisterAudioComponents(ComponentRegistry::Instance());
-  {
-    World world(std::make_unique<VirtualClock>());
-    ASSERT_NE(world.Service<Templates>().Instantiate("Radio"), nullptr);
-    const auto& played = world.Service<Audio>().Silent()->Played();
-    ASSERT_EQ(played.size(), 1u);
-    EXPECT_EQ(played[0].name(), "theme");
-    EXPECT_FLOAT_EQ(played[0].clip.length(), 10.0f);
-    EXPECT_FLOAT_EQ(played[0].volume, 0.4f);
-    EXPECT_EQ(played[0].channel, AudioChannel::Music);
-    EXPECT_TRUE(played[0].loop);
-  }
+  testing_support::CurrentWorld world(folder.path());
+  ASSERT_NE(world->Service<Templates>().Instantiate("Radio"), nullptr);
+  const auto& played = world->Service<Audio>().Silent()->Played();
+  ASSERT_EQ(played.size(), 1u);
+  EXPECT_EQ(played[0].name(), "theme");
+  EXPECT_FLOAT_EQ(played[0].clip.length(), 10.0f);
+  EXPECT_FLOAT_EQ(played[0].volume, 0.4f);
+  EXPECT_EQ(played[0].channel, AudioChannel::Music);
+  EXPECT_TRUE(played[0].loop);
 }
 
 }  // namespace

@@ -310,13 +310,18 @@ TEST(WorldServices, MadeOnFirstUseAndSharedAfterwards) {
   EXPECT_EQ(world.FindService<Counter>(), &world.Service<Counter>());
 }
 
-TEST(LayerNames, NamesAndMasks) {
+TEST(LayerNames, NamesAndMasksBelongToTheWorld) {
+  World world;
+  const World::Scope current(world);
   EXPECT_EQ(Layers::NameToLayer("Default"), 0);
   EXPECT_EQ(Layers::NameToLayer("Nothing"), -1);
   Layers::SetName(12, "Testing");
   EXPECT_EQ(Layers::LayerToName(12), "Testing");
   EXPECT_EQ(Layers::GetMask({"Default", "Testing", "Nothing"}), (1u << 0) | (1u << 12));
-  Layers::SetName(12, "");
+  // Another world keeps the engine's names only.
+  World other;
+  EXPECT_EQ(other.GetLayerNames().NameToLayer("Testing"), -1);
+  EXPECT_EQ(other.GetLayerNames().NameToLayer("UI"), Layers::kUI);
 }
 
 }  // namespace

@@ -107,7 +107,6 @@ void WriteFile(const fs::path& file, const std::string& text) {
 class LocalizationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previousRoot_ = TextAssets::Root();
     WriteFile(content_ / "Localization" / "Locales.json",
               R"({"default": "en", "locales": [{"code": "en", "name": "English"},
                   {"code": "fr", "name": "Français"}, {"code": "de-CH", "name": "Deutsch"}]})");
@@ -120,7 +119,6 @@ class LocalizationTest : public ::testing::Test {
     WriteFile(folder_ / "secret" / "en.json", R"({"Mission_loading": "outside the content"})");
     TextAssets::SetRoot(content_);
   }
-  void TearDown() override { TextAssets::SetRoot(previousRoot_); }
 
   // The service with a store that remembers in `kept`.
   Localization& Service(std::string systemLanguage = {}) {
@@ -148,7 +146,6 @@ class LocalizationTest : public ::testing::Test {
 
   testing_support::TempFolder folder_{"locale"};
   fs::path content_ = folder_ / "content";
-  fs::path previousRoot_;
   World world{std::make_unique<VirtualClock>(1.0 / 60.0)};
   std::optional<std::string> kept;
   int saves = 0;

@@ -20,7 +20,6 @@ class Scenes : public ::testing::Test {
  protected:
   void SetUp() override {
     ComponentRegistry::Instance().Register<Recorder>();
-    previous = TextAssets::Root();
     TextAssets::SetRoot(content.path());
     std::filesystem::create_directories(content.path() / "Scenes");
     Write("MainMenu", R"({ "environment": { "trilight": true, "ambientSky": "#FF8000" },
@@ -28,12 +27,10 @@ class Scenes : public ::testing::Test {
                                      { "name": "Camera" } ] })");
     Write("GamePlay", R"({ "roots": [ { "name": "Level" } ] })");
   }
-  void TearDown() override { TextAssets::SetRoot(previous); }
   void Write(const std::string& name, const std::string& text) {
     std::ofstream(content.path() / "Scenes" / (name + ".json")) << text;
   }
   testing_support::TempFolder content{"mf-scenes"};
-  std::filesystem::path previous;
   World world;
   SceneLoader& loader = world.Service<SceneLoader>();
 };
@@ -111,7 +108,7 @@ TEST_F(Scenes, AssetsByKeyCompleteOnALaterFrame) {
   EXPECT_TRUE(missing.operation.IsDone());
   EXPECT_FALSE(missing.operation.Succeeded());
   EXPECT_FALSE(refused.operation.Succeeded());
-  EXPECT_EQ(AssetCache::ClearAll() > 0, true);
+  EXPECT_EQ(world.Service<AssetCache>().ClearAll() > 0, true);
   EXPECT_EQ(assets.CachedCount(), 0);
 }
 

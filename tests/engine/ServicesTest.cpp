@@ -119,13 +119,11 @@ TEST_F(LocalAnalyticsTest, EventsAppendToAnEarlierRunsFile) {
 }
 
 TEST_F(LocalAnalyticsTest, ByDefaultTheFileIsInThePlayersDataFolder) {
-  const fs::path previous = Application::PersistentDataPath();
-  Application::SetPersistentDataPath(folder.path());
-  {
-    LocalAnalytics analytics;
-    EXPECT_EQ(analytics.File(), folder / LocalAnalytics::kFileName);
-  }
-  Application::SetPersistentDataPath(previous);
+  World world;
+  const World::Scope current(world);
+  world.SetPersistentDataPath(folder.path());
+  LocalAnalytics analytics;
+  EXPECT_EQ(analytics.File(), folder / LocalAnalytics::kFileName);
 }
 
 TEST_F(LocalAnalyticsTest, AFileThatCannotBeWrittenLosesEventsWithOneLogLine) {
@@ -141,7 +139,9 @@ TEST_F(LocalAnalyticsTest, AFileThatCannotBeWrittenLosesEventsWithOneLogLine) {
 
 TEST_F(LocalAnalyticsTest, EachCollectedEventGoesToTheTrace) {
   std::vector<std::string> traced;
-  Trace::SetSink([&](std::string_view kind, const nlohmann::ordered_json& fields) {
+  World world;
+  const World::Scope current(world);
+  world.GetTrace().SetSink([&](std::string_view kind, const nlohmann::ordered_json& fields) {
     traced.push_back(std::string(kind) + " " + fields.dump());
   });
   LocalAnalytics analytics({file, DependencyCheck::Available});
@@ -149,7 +149,7 @@ TEST_F(LocalAnalyticsTest, EachCollectedEventGoesToTheTrace) {
   analytics.SetCollectionEnabled(true);
   const AnalyticsParameter parameters[] = {{"item", std::string("Cash")}};
   analytics.LogEvent("BUY_Cash", parameters);
-  Trace::SetSink({});
+  world.GetTrace().SetSink({});
   EXPECT_EQ(traced,
             std::vector<std::string>{R"(analytics {"event":"BUY_Cash","params":{"item":"Cash"}})"});
 }
@@ -158,13 +158,15 @@ TEST(RecordingHaptics, RecordsEachTapWithItsStrengthAndTime) {
   double now = 1.5;
   RecordingHaptics haptics([&] { return now; });
   std::vector<std::string> traced;
-  Trace::SetSink([&](std::string_view kind, const nlohmann::ordered_json& fields) {
+  World world;
+  const World::Scope current(world);
+  world.GetTrace().SetSink([&](std::string_view kind, const nlohmann::ordered_json& fields) {
     traced.push_back(std::string(kind) + " " + fields.dump());
   });
   haptics.Play(HapticStrength::Light);
   now = 2.0;
   haptics.Play(HapticStrength::Heavy);
-  Trace::SetSink({});
+  world.GetTrace().SetSink({});
   ASSERT_EQ(haptics.Taps().size(), 2u);
   EXPECT_EQ(haptics.Taps()[0].strength, HapticStrength::Light);
   EXPECT_DOUBLE_EQ(haptics.Taps()[0].time, 1.5);

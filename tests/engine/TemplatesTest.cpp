@@ -75,17 +75,14 @@ class Templates_ : public ::testing::Test {
   void SetUp() override {
     ComponentRegistry::Instance().Register<Turret>();
     ComponentRegistry::Instance().Register<HeavyTurret>();
-    previousRoot = TextAssets::Root();
     TextAssets::SetRoot(content.path());
   }
-  void TearDown() override { TextAssets::SetRoot(previousRoot); }
   void Write(const std::string& path, const std::string& text) {
     const auto file = content.path() / (path + ".json");
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << text;
   }
   testing_support::TempFolder content{"mf-templates"};
-  std::filesystem::path previousRoot;
   World world;
   Templates& templates = world.Service<Templates>();
   LogCapture log;

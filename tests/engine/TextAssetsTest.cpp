@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/resources/TextAssets.h"
+#include "support/CurrentWorld.h"
 
 namespace engine {
 namespace {
@@ -32,15 +33,12 @@ class TextAssetsTest : public ::testing::Test {
     WriteFile(root_ / "Data" / "Table.json", "{\"rows\": 3}");
     WriteFile(outside_ / "secret.json", "outside the root");
     WriteFile(base_ / "content-other" / "secret.json", "next to the root");
-    previousRoot_ = TextAssets::Root();
     TextAssets::SetRoot(root_);
   }
-  void TearDown() override {
-    TextAssets::SetRoot(previousRoot_);
-    fs::remove_all(base_);
-  }
+  void TearDown() override { fs::remove_all(base_); }
 
-  fs::path base_, root_, outside_, previousRoot_;
+  testing_support::CurrentWorld world;
+  fs::path base_, root_, outside_;
 };
 
 TEST_F(TextAssetsTest, AResourcePathNamesAJsonFileUnderTheRoot) {

@@ -95,10 +95,8 @@ class UiTemplate_ : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterUiComponents();
-    previousRoot = TextAssets::Root();
     TextAssets::SetRoot(content.path());
   }
-  void TearDown() override { TextAssets::SetRoot(previousRoot); }
   void Write(const std::string& path, const std::string& text) {
     const auto file = content.path() / (path + ".json");
     std::filesystem::create_directories(file.parent_path());
@@ -113,7 +111,6 @@ class UiTemplate_ : public ::testing::Test {
   }
 
   testing_support::TempFolder content{"mf-ui"};
-  std::filesystem::path previousRoot;
   World world{std::make_unique<VirtualClock>(1.0 / 60.0)};
   LogCapture log;
 };
@@ -258,7 +255,7 @@ TEST_F(UiTemplate_, AtlasesSkipBadSpritesAndLoadOnce) {
   EXPECT_EQ(atlases.Load("Nope"), nullptr);
   EXPECT_EQ(atlases.Load("Nope"), nullptr);
   EXPECT_EQ(log.Count("Resource not found: UI/Atlases/Nope"), 1);
-  AssetCache::ClearAll();
+  world.Service<AssetCache>().ClearAll();
   EXPECT_FALSE(atlases.IsCached("Test_Icons"));
   EXPECT_EQ(atlases.Load("Nope"), nullptr);
   EXPECT_EQ(log.Count("Resource not found: UI/Atlases/Nope"), 2);

@@ -10,10 +10,12 @@
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/resources/Templates.h"
 #include "engine/resources/TextAssets.h"
 #include "game/core/GameConstain.h"
 #include "game/core/PlayerPrefs.h"
+#include "game/data/ContentRoot.h"
 #include "game/services/GameServiceComponents.h"
 #include "game/ui/AudioController.h"
 
@@ -23,16 +25,10 @@ namespace {
 // The game's own content: the clip catalogue under content/Audio.
 class AudioContent : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previousRoot_ = engine::TextAssets::Root();
-    engine::TextAssets::SetRoot(MF_CONTENT_DIR);
-    PlayerPrefs::DeleteAll();
-  }
-  void TearDown() override {
-    PlayerPrefs::DeleteAll();
-    engine::TextAssets::SetRoot(previousRoot_);
-  }
-  std::filesystem::path previousRoot_;
+  void SetUp() override { engine::TextAssets::SetRoot(MF_CONTENT_DIR); }
+
+  engine::World world{std::make_unique<engine::VirtualClock>(0.05)};
+  engine::World::Scope current{world};
 };
 
 TEST_F(AudioContent, TheCatalogueHoldsEverySoundTheGameAsksForByName) {
@@ -89,8 +85,6 @@ class AudioControllerTest : public AudioContent {
   float HeardMusicVolume() {
     return world.Service<engine::Audio>().Silent()->SoundingVolume("BGM_mainmenu");
   }
-
-  engine::World world{std::make_unique<engine::VirtualClock>(0.05)};
 };
 
 TEST_F(AudioControllerTest, EffectsPlayByNameOverEachOtherAtTheirVolume) {
@@ -219,8 +213,9 @@ TEST_F(AudioControllerTest, TheFadeRunsInRealTimeSoAPausedGameHearsIt) {
 
 TEST_F(AudioControllerTest, TheMusicSourceStartsAtTheFirstRunUnlessMusicIsOff) {
   for (const int setting : {1, 0}) {
-    PlayerPrefs::SetInt("music", setting);
     engine::World other(std::make_unique<engine::VirtualClock>(0.05));
+    UseContentRoot(other);
+    PlayerPrefs::StoreOf(other).SetInt("music", setting);
     auto& audio = other.CreateObject("AudioController").AddComponent<AudioController>();
     audio.musicSource->clip = other.Service<engine::Audio>().FindClip("BGM_Town");
     other.Frame();

@@ -39,10 +39,10 @@ constexpr std::int32_t kLevelAfterLastWin = GameConstain::MAXLEVEL + 1;
 class ContentTables : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    previousRoot_ = engine::TextAssets::Root();
-    UseDefaultContentRoot();
+    world_ = std::make_unique<engine::World>();
+    UseContentRoot(*world_);
   }
-  static void TearDownTestSuite() { engine::TextAssets::SetRoot(previousRoot_); }
+  static void TearDownTestSuite() { world_.reset(); }
 
   void SetUp() override {
     for (const WeaponType kind : kKinds) {
@@ -99,7 +99,7 @@ class ContentTables : public ::testing::Test {
     return DataTableJson::LoadTable<std::vector<LevelData>>(DataDefine::kLevelData).value();
   }
 
-  static inline std::filesystem::path previousRoot_;
+  static inline std::unique_ptr<engine::World> world_;
   std::vector<std::vector<WeaponInGameData>> weapons_;
   std::vector<SoldierInGameData> soldiers_;
   DataTableCache cache_;

@@ -11,6 +11,7 @@
 #include "game/data/DataDefine.h"
 #include "game/data/DataTableCache.h"
 #include "game/data/DataTableJson.h"
+#include "support/CurrentWorld.h"
 
 namespace game {
 namespace {
@@ -27,13 +28,9 @@ class ContentFolder : public ::testing::Test {
              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(root_);
     fs::create_directories(root_ / "Data");
-    previousRoot_ = engine::TextAssets::Root();
     engine::TextAssets::SetRoot(root_);
   }
-  void TearDown() override {
-    engine::TextAssets::SetRoot(previousRoot_);
-    fs::remove_all(root_);
-  }
+  void TearDown() override { fs::remove_all(root_); }
 
   void Write(std::string_view resource, const std::string& text) {
     std::ofstream(root_ / (std::string(resource) + ".json"), std::ios::binary) << text;
@@ -48,7 +45,8 @@ class ContentFolder : public ::testing::Test {
     return text + "]";
   }
 
-  fs::path root_, previousRoot_;
+  testing_support::CurrentWorld world;
+  fs::path root_;
 };
 
 TEST_F(ContentFolder, TwoReadsOfAMissionParseTheTableOnce) {

@@ -53,17 +53,16 @@ void WriteFile(const std::filesystem::path& p, const std::string& text) {
 
 class Startup : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engine::Application::SetPersistentDataPath(folder.path());
-    PlayerPrefs::Use(engine::Prefs::OpenInMemory());
-    ISceneLoader::SetCurrent(&scenes);
-    DataController::SetBattlePassMissionDealer(&dealer);
+  void SetUp() override { Prepare(world); }
+  // A world of the game on the test's folder, clock, scene loader and
+  // battle-pass dealer, with the three daily flags set.
+  void Prepare(engine::World& w) {
+    w.SetPersistentDataPath(folder.path());
+    w.SetWallClock(&today);
+    ISceneLoader::SetCurrent(w, &scenes);
+    DataController::SetBattlePassMissionDealer(w, &dealer);
     for (const char* key : {"Auto_Show_Endless_Offer_Popup", "Claim_Daily_Reward", "Free_Crate"})
-      PlayerPrefs::SetInt(key, 1);
-  }
-  void TearDown() override {
-    ISceneLoader::SetCurrent(nullptr);
-    DataController::SetBattlePassMissionDealer(nullptr);
+      PlayerPrefs::StoreOf(w).SetInt(key, 1);
   }
 
   // Starts the game's data as the start-up scene does: the controller loads
@@ -98,7 +97,6 @@ class Startup : public ::testing::Test {
 
   testing_support::TempFolder folder{"mf-start"};
   engine::ManualWallClock today{engine::DateTime{2026, 12, 23, 10, 30, 0}};
-  engine::WallClockScope clockScope{today};
   FakeSceneLoader scenes;
   FakeDealer dealer;
   engine::LogCapture log;
@@ -193,9 +191,9 @@ TEST_F(Startup, ASaveFromAnEarlierDayResetsTheDay) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.level);
     engine::World w;
+    const engine::World::Scope current(w);
+    Prepare(w);
     dealer.deals = 0;
-    for (const char* key : {"Auto_Show_Endless_Offer_Popup", "Claim_Daily_Reward", "Free_Crate"})
-      PlayerPrefs::SetInt(key, 1);
     WriteFile(folder / "data.dat", GameDataJson::Write(SaveAt(c.level, c.saved)));
     auto& dc = w.CreateObject("DataController").AddComponent<DataController>();
     w.Frame();
@@ -245,10 +243,9 @@ TEST_F(Startup, FocusLossAndQuitSaveButNotBeforeTheSaveWasRead) {
 TEST_F(Startup, ResetDataEmptiesRegisteredAssetCaches) {
   DataController& dc = Boot();
   int cleared = 0;
-  const int id = engine::AssetCache::Register([&] { ++cleared; });
+  world.Service<engine::AssetCache>().Register([&] { ++cleared; });
   dc.gameData.cash = 10;
   dc.ResetData();
-  engine::AssetCache::Unregister(id);
   EXPECT_EQ(cleared, 1);
   EXPECT_EQ(dc.gameData.cash, 0);
 }

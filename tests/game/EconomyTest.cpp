@@ -30,8 +30,7 @@ struct Heard : IMessageHandle {
 class Economy : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Application::SetPersistentDataPath(folder.path());
-    PlayerPrefs::Use(engine::Prefs::OpenInMemory());
+    world.SetPersistentDataPath(folder.path());
     bus = &world.CreateObject("Bus").AddComponent<MessageManager>();
     data = &world.CreateObject("DataController").AddComponent<DataController>();
     world.Frame();
@@ -42,8 +41,8 @@ class Economy : public ::testing::Test {
   }
   testing_support::TempFolder folder{"mf-economy"};
   engine::ManualWallClock wall{engine::DateTime{2026, 12, 23, 12, 0, 0}};
-  engine::WallClockScope scope{wall};
   engine::World world;
+  engine::WallClockScope scope{world, wall};
   MessageManager* bus = nullptr;
   DataController* data = nullptr;
   Heard heard;
@@ -163,7 +162,7 @@ namespace {
 class Inventory : public Economy {
  protected:
   void SetUp() override {
-    UseDefaultContentRoot();
+    UseContentRoot(world);
     Economy::SetUp();
   }
 };

@@ -38,8 +38,8 @@ class Timer : public ::testing::Test {
   }
   testing_support::TempFolder folder{"mf-timer"};
   engine::ManualWallClock wall{engine::DateTime{2026, 12, 31, 23, 59, 55}};
-  engine::WallClockScope scope{wall};
   engine::World world;
+  engine::WallClockScope scope{world, wall};
   GlobalTimer* timer = nullptr;
 };
 

@@ -220,13 +220,8 @@ class FakeSceneLoader : public ISceneLoader {
 class MissionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterGameLayers();
-    UseDefaultContentRoot();
-    RegisterGameComponents();
-    RegisterMissionComponents();
-    engine::Application::SetPersistentDataPath(folder.path());
-    PlayerPrefs::Use(engine::Prefs::OpenInMemory());
-    ISceneLoader::SetCurrent(&loader);
+    PrepareWorld(world, {.dataFolder = folder.path()});
+    ISceneLoader::SetCurrent(world, &loader);
     bus = &world.CreateObject("Bus").AddComponent<MessageManager>();
     data = &world.CreateObject("DataController").AddComponent<DataController>();
     engine::GameObject& stand = world.CreateObject("StandIns");
@@ -237,12 +232,6 @@ class MissionTest : public ::testing::Test {
     factory = &stand.AddComponent<FakeEnemyFactory>();
     world.Frame();
     loader.requests.clear();
-  }
-  void TearDown() override {
-    ISceneLoader::SetCurrent(nullptr);
-    // Templates are cached per world; a later test may point the content
-    // elsewhere.
-    engine::TextAssets::SetRoot(DefaultContentRoot());
   }
 
   // Creates the mission scene's game manager for `mission`, lets it build the

@@ -56,13 +56,11 @@ std::vector<std::string> KeysTheGameUses() {
 class LocalizationContent : public ::testing::Test {
  protected:
   void SetUp() override {
-    previousRoot_ = engine::TextAssets::Root();
     engine::TextAssets::SetRoot(MF_CONTENT_DIR);
     engine::LocalizationSettings settings;
     service().Configure(std::move(settings));
     world.Frame();
   }
-  void TearDown() override { engine::TextAssets::SetRoot(previousRoot_); }
 
   engine::Localization& service() { return world.Service<engine::Localization>(); }
   const engine::StringTable& Table(const std::string& code) {
@@ -72,7 +70,6 @@ class LocalizationContent : public ::testing::Test {
     return table ? *table : empty;
   }
 
-  std::filesystem::path previousRoot_;
   engine::World world{std::make_unique<engine::VirtualClock>()};
 };
 

@@ -9,9 +9,12 @@
 #include "engine/core/World.h"
 #include "engine/locale/LocaleFormat.h"
 #include "engine/locale/Localization.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/resources/TextAssets.h"
 #include "game/core/PlayerPrefs.h"
+#include "game/data/ContentRoot.h"
 #include "game/ui/LocalizationManager.h"
+#include "support/TempFolder.h"
 
 namespace game {
 namespace {
@@ -20,17 +23,9 @@ namespace {
 // fixed by the test rather than read from the machine.
 class LocalizationManagerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previousRoot_ = engine::TextAssets::Root();
-    engine::TextAssets::SetRoot(MF_CONTENT_DIR);
-    PlayerPrefs::DeleteAll();
-  }
-  void TearDown() override {
-    PlayerPrefs::DeleteAll();
-    engine::TextAssets::SetRoot(previousRoot_);
-  }
-
+  void SetUp() override { UseContentRoot(world); }
   LocalizationManager& Make(engine::World& w, std::string systemLanguage = "en-GB") {
+    UseContentRoot(w);
     engine::LocalizationSettings settings = GameLocalizationSettings();
     settings.systemLanguage = std::move(systemLanguage);
     w.Service<engine::Localization>().Configure(std::move(settings));
@@ -45,8 +40,8 @@ class LocalizationManagerTest : public ::testing::Test {
     return answer.Result();
   }
 
-  std::filesystem::path previousRoot_;
   engine::World world{std::make_unique<engine::VirtualClock>()};
+  engine::World::Scope current{world};
 };
 
 TEST_F(LocalizationManagerTest, ATextArrivesThroughItsCallbackOnALaterFrame) {
@@ -131,12 +126,17 @@ TEST_F(LocalizationManagerTest, AStoredIndexIsTakenAsItStands) {
 }
 
 TEST_F(LocalizationManagerTest, TheChosenLanguageIsAppliedAtTheNextStart) {
+  // Two starts of the game on the same preferences file.
+  testing_support::TempFolder folder("mf-locale");
   {
     engine::World first(std::make_unique<engine::VirtualClock>());
+    const engine::World::Scope current(first);
+    PlayerPrefs::Use(first, engine::Prefs::Open(folder / "prefs.db"));
     LocalizationManager& manager = Make(first);
     first.Frame();
     manager.SetLanguege(1);
   }
+  PlayerPrefs::Use(world, engine::Prefs::Open(folder / "prefs.db"));
   LocalizationManager& manager = Make(world, "de");
   world.Frames(2);
   EXPECT_EQ(world.Service<engine::Localization>().SelectedLocale()->code, "fr");

@@ -14,6 +14,7 @@
 #include "engine/core/WallClock.h"
 #include "game/data/GameDataJson.h"
 #include "game/data/SaveFileStore.h"
+#include "support/CurrentWorld.h"
 
 namespace game {
 namespace {
@@ -133,6 +134,7 @@ TEST_F(SaveFileStoreTest, WritingWhereNoFileCanBeFails) {
 }
 
 TEST_F(SaveFileStoreTest, KeepAsideRenamesTheFileWithItsBytes) {
+  testing_support::CurrentWorld world;
   engine::ManualWallClock clock(engine::DateTime{2024, 3, 5, 9, 7, 3, 0});
   engine::WallClockScope scope(clock);
   const fs::path main = folder / "data.dat";
@@ -146,6 +148,7 @@ TEST_F(SaveFileStoreTest, KeepAsideRenamesTheFileWithItsBytes) {
 }
 
 TEST_F(SaveFileStoreTest, KeepAsideNeverReplacesAnEarlierKeptFile) {
+  testing_support::CurrentWorld world;
   engine::ManualWallClock clock(engine::DateTime{2024, 3, 5, 9, 7, 3, 0});
   engine::WallClockScope scope(clock);
   const fs::path main = folder / "data.dat";

@@ -23,7 +23,9 @@ static_assert(static_cast<std::int32_t>(BoneType::Head) == 11);
 static_assert(GameConstain::GRENADE_CANCER == "grenade_cancer");
 
 TEST(GameLayers, StartUpNamesEveryGameLayerAndKeepsTheEngineOnes) {
-  RegisterGameLayers();
+  engine::World world;
+  const engine::World::Scope current(world);
+  RegisterGameLayers(world);
   std::set<int> indices;
   for (const GameLayer& layer : GameLayers::kAll) {
     EXPECT_EQ(engine::Layers::NameToLayer(layer.name), layer.index) << layer.name;

@@ -10,6 +10,7 @@
 
 #include "engine/core/WallClock.h"
 #include "game/core/ToolHelper.h"
+#include "support/CurrentWorld.h"
 
 namespace game {
 namespace {
@@ -173,6 +174,7 @@ TEST(ToolHelperTime, StampsOutsideTheCalendarGiveTheOrigin) {
 }
 
 TEST(ToolHelperTime, NowFollowsTheCurrentWallClock) {
+  testing_support::CurrentWorld world;
   ManualWallClock clock(DateTime{2000, 1, 2, 0, 0, 0, 0});
   WallClockScope scope(clock);
   EXPECT_EQ(ToolHelper::ConvertToUnixTimeNow(), 86400.0);
@@ -181,6 +183,7 @@ TEST(ToolHelperTime, NowFollowsTheCurrentWallClock) {
 }
 
 TEST(ToolHelperTime, LocalMidnightOfJanuarySecondIs86400InEveryZone) {
+  testing_support::CurrentWorld world;
   ManualWallClock clock(DateTime{2000, 1, 2, 0, 0, 0, 0});
   WallClockScope scope(clock);
   for (const char* zone : {"UTC0", "XST-14", "YST12", "IST-5:30"}) {
@@ -210,6 +213,7 @@ TEST(ToolHelperTime, TheSystemClockGivesLocalWallClockStamps) {
 TEST(WallClockTest, ScopesNestAndRestoreThePreviousClock) {
   ManualWallClock outer(DateTime{2010, 5, 5, 0, 0, 0, 0});
   ManualWallClock inner(DateTime{2020, 6, 6, 0, 0, 0, 0});
+  testing_support::CurrentWorld world;
   const engine::WallClock* system = &engine::WallClock::Current();
   {
     WallClockScope a(outer);
@@ -251,6 +255,7 @@ TEST(WallClockTest, AdvancingCarriesAcrossCalendarBoundaries) {
 // Today is 2024-03-15 10:00 on the wall clock.
 class IsPassNextDayTest : public ::testing::Test {
  protected:
+  testing_support::CurrentWorld world;
   ManualWallClock clock{DateTime{2024, 3, 15, 10, 0, 0, 0}};
   WallClockScope scope{clock};
 };

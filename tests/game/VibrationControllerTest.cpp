@@ -73,13 +73,13 @@ TEST_F(VibrationControllerTest, AStoredOffHoldsFromTheControllersFirstFrame) {
 TEST_F(VibrationControllerTest, EachTapGoesToTheTrace) {
   VibrationController& vibration = Make();
   std::vector<std::string> traced;
-  engine::Trace::SetSink([&](std::string_view kind, const nlohmann::ordered_json& fields) {
+  world.GetTrace().SetSink([&](std::string_view kind, const nlohmann::ordered_json& fields) {
     traced.push_back(std::string(kind) + " " + fields.dump());
   });
   vibration.PlayMedium();
   vibration.ToggleVibration(false);
   vibration.PlayMedium();
-  engine::Trace::SetSink({});
+  world.GetTrace().SetSink({});
   EXPECT_EQ(traced, std::vector<std::string>{R"(haptic {"strength":"medium"})"});
 }
 

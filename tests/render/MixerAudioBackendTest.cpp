@@ -9,6 +9,7 @@
 #include "engine/audio/AudioCatalogue.h"
 #include "engine/render/audio/MixerAudioBackend.h"
 #include "engine/resources/TextAssets.h"
+#include "support/CurrentWorld.h"
 
 namespace engine {
 namespace {
@@ -17,11 +18,11 @@ namespace {
 // and end as they would on a speaker.
 class MixerBackend_ : public ::testing::Test {
  protected:
+  testing_support::CurrentWorld world{MF_CONTENT_DIR};
   std::unique_ptr<MixerAudioBackend> backend;
   AudioCatalogue catalogue;
 
   void SetUp() override {
-    TextAssets::SetRoot(MF_CONTENT_DIR);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string error;
     backend = MixerAudioBackend::Open(error);
@@ -96,7 +97,7 @@ TEST_F(MixerBackend_, ClipsWithoutAFilePlayNothing) {
 }
 
 TEST(MixerFiles, GeneratedSoundsStandInForMissingOnes) {
-  TextAssets::SetRoot(MF_CONTENT_DIR);
+  const testing_support::CurrentWorld world(MF_CONTENT_DIR);
   const auto file = MixerAudioBackend::FileFor("Sfx/SMG_Shot_1.ogg");
   if (!file) GTEST_SKIP() << "the generated sounds are not there";
   EXPECT_EQ(std::filesystem::path(*file).filename(), "SMG_Shot_1.wav");
@@ -107,7 +108,7 @@ TEST(MixerFiles, GeneratedSoundsStandInForMissingOnes) {
 
 // Every sound the catalogue names has a file a speaker can play.
 TEST(MixerFiles, EveryCataloguedClipHasASound) {
-  TextAssets::SetRoot(MF_CONTENT_DIR);
+  const testing_support::CurrentWorld world(MF_CONTENT_DIR);
   const AudioCatalogue catalogue = AudioCatalogue::Load();
   ASSERT_FALSE(catalogue.Empty());
   for (const AudioClip& clip : catalogue.Clips())

@@ -25,6 +25,8 @@ namespace {
 bool Shoot(engine::Window& window, const std::function<void(engine::World&)>& build, int frames,
            const std::filesystem::path& file) {
   engine::World world(std::make_unique<engine::VirtualClock>(1.0 / 60.0));
+  const engine::World::Scope current(world);
+  world.Service<engine::ContentFolder>().SetRoot(demo::ContentRoot());
   window.Attach(world);
   build(world);
   for (int i = 0; i < frames; ++i) {
@@ -47,7 +49,6 @@ bool Shoot(engine::Window& window, const std::function<void(engine::World&)>& bu
 int main(int argc, char** argv) {
   engine::Log::Init({.console = true, .minimum = engine::LogLevel::Warning});
   const std::filesystem::path folder = argc > 1 ? argv[1] : ".";
-  engine::TextAssets::SetRoot(demo::ContentRoot());
   engine::RegisterRenderComponents();
   engine::WindowOptions options;
   options.title = "Marrowfield render shots";

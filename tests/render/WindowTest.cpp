@@ -54,7 +54,6 @@ class RenderWindow_ : public ::testing::Test {
   static inline std::string openError;
 
   static void SetUpTestSuite() {
-    TextAssets::SetRoot(demo::ContentRoot());
     RegisterRenderComponents();
     WindowOptions options;
     options.hidden = true;
@@ -69,6 +68,7 @@ class RenderWindow_ : public ::testing::Test {
 
   void SetUp() override {
     if (!window) GTEST_SKIP() << openError;
+    world.Service<ContentFolder>().SetRoot(demo::ContentRoot());
     window->Attach(world);
   }
   void TearDown() override {
