@@ -35,6 +35,18 @@ TEST_F(LifeCycle, OneFrameRunsStepsInOrder) {
   EXPECT_EQ(Take(), (Events{"a:fixed", "a:update", "a:late"}));
 }
 
+TEST_F(LifeCycle, AComponentMarkedForDestructionBeforeItsFirstRunNeverRunsIt) {
+  auto& parent = world.CreateObject("parent");
+  Add(parent.CreateChild("child"), "c");
+  auto& own = world.CreateObject("own");
+  auto& alone = Add(own, "alone");
+  Take();
+  world.Destroy(parent);  // the object above it
+  world.Destroy(alone);   // the component itself
+  world.Frame();
+  EXPECT_EQ(Take(), (Events{"alone:disable", "alone:destroy", "c:disable", "c:destroy"}));
+}
+
 TEST_F(LifeCycle, CreationOnInactiveObjectWaitsForActivation) {
   auto& o = world.CreateObject("o");
   o.SetActive(false);
