@@ -47,8 +47,8 @@ float DampFraction(float dampTime, float deltaTime) {
 }
 
 void VirtualCamera::OnCreate() {
-  // Drawn from the shared generator so that a seeded run shakes the same way.
-  noiseSeed_ = static_cast<std::uint32_t>(Random::Shared().Range(0, 1 << 30));
+  // Drawn from the world's generator so that a seeded run shakes the same way.
+  noiseSeed_ = static_cast<std::uint32_t>(GetWorld().GetRandom().Range(0, 1 << 30));
 }
 
 void VirtualCamera::OnEnable() {

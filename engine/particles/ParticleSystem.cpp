@@ -25,23 +25,22 @@ constexpr float kContactOffset = 1e-3f;
 // A burst that repeats forever still fires at most this often per step.
 constexpr int kMaxBurstRepeatsPerStep = 1000;
 
-float Draw(const MinMaxFloat& range) {
+float Draw(Random& r, const MinMaxFloat& range) {
   if (range.min == range.max) return range.min;
-  return Random::Shared().Range(range.min, range.max);
+  return r.Range(range.min, range.max);
 }
 
-glm::vec4 Draw(const MinMaxColor& range) {
+glm::vec4 Draw(Random& r, const MinMaxColor& range) {
   if (range.min == range.max) return range.min;
-  return glm::mix(range.min, range.max, Random::Shared().Value());
+  return glm::mix(range.min, range.max, r.Value());
 }
 
-int DrawCount(int lo, int hi) {
+int DrawCount(Random& r, int lo, int hi) {
   if (hi <= lo) return std::max(lo, 0);
-  return Random::Shared().Range(lo, hi + 1);
+  return r.Range(lo, hi + 1);
 }
 
-glm::vec2 InsideUnitDisc() {
-  Random& r = Random::Shared();
+glm::vec2 InsideUnitDisc(Random& r) {
   const float radius = std::sqrt(r.Value());
   const float angle = 2.0f * std::numbers::pi_v<float> * r.Value();
   return {radius * std::cos(angle), radius * std::sin(angle)};
@@ -249,22 +248,22 @@ void ParticleSystem::FireBursts(float from, float to) {
       if (at >= to || at >= duration) break;
       ++done;
       if (at < from) continue;  // belongs to a part of the cycle already past
-      if (burst.probability < 1.0f && Random::Shared().Value() >= burst.probability) continue;
-      const int n = DrawCount(burst.minCount, burst.maxCount);
+      if (burst.probability < 1.0f && GetWorld().GetRandom().Value() >= burst.probability) continue;
+      const int n = DrawCount(GetWorld().GetRandom(), burst.minCount, burst.maxCount);
       for (int i = 0; i < n && run_.count < run_.capacity; ++i) EmitOne();
     }
   }
 }
 
 void ParticleSystem::EmitOne() {
-  Random& random = Random::Shared();
+  Random& random = GetWorld().GetRandom();
   glm::vec3 position{0.0f};
   glm::vec3 direction{0.0f, 0.0f, 1.0f};
   switch (shape.type) {
     case ParticleShapeType::Cone: {
       // Straight up the axis at the centre of the base, leaning out by up to
       // the cone's angle towards its rim.
-      const glm::vec2 d = InsideUnitDisc();
+      const glm::vec2 d = InsideUnitDisc(random);
       position = {d.x * shape.radius, d.y * shape.radius, 0.0f};
       const float spread = std::tan(glm::radians(std::clamp(shape.angle, 0.0f, 89.0f)));
       direction = glm::normalize(glm::vec3(d.x * spread, d.y * spread, 1.0f));
@@ -286,7 +285,7 @@ void ParticleSystem::EmitOne() {
     case ParticleShapeType::Point:
       break;
   }
-  glm::vec3 velocity = direction * Draw(startSpeed);
+  glm::vec3 velocity = direction * Draw(random, startSpeed);
   if (simulationSpace == SimulationSpace::World) {
     const Transform& t = GetTransform();
     position = t.TransformPoint(position);
@@ -296,9 +295,9 @@ void ParticleSystem::EmitOne() {
   const auto i = static_cast<size_t>(run_.count++);
   run_.positions[i] = position;
   run_.velocities[i] = velocity;
-  run_.startSizes[i] = run_.sizes[i] = Draw(startSize);
-  run_.startColors[i] = run_.colors[i] = Draw(startColor);
-  run_.lifetimes[i] = run_.remaining[i] = std::max(Draw(startLifetime), 1e-4f);
+  run_.startSizes[i] = run_.sizes[i] = Draw(random, startSize);
+  run_.startColors[i] = run_.colors[i] = Draw(random, startColor);
+  run_.lifetimes[i] = run_.remaining[i] = std::max(Draw(random, startLifetime), 1e-4f);
 }
 
 void ParticleSystem::Kill(int index) {

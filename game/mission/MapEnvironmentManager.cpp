@@ -28,7 +28,7 @@ void MapEnvironmentManager::Handle(const Message& message) {
   if (message.type != VellMessageType::OnSceneLoaded || audioClips.empty()) return;
   IAudioPlayer* audio = MissionLinks::Of(GetWorld()).audio.Get();
   if (!audio) return;
-  const int pick = engine::Random::Shared().Range(0, static_cast<int>(audioClips.size()));
+  const int pick = GetWorld().GetRandom().Range(0, static_cast<int>(audioClips.size()));
   audio->PlayMusic(audioClips[static_cast<size_t>(pick)]);
 }
 

@@ -23,7 +23,7 @@ bool IsPlayer(const engine::Collider& other) {
 
 EnemyPoint* EnemyPoint::GetNextPoint() const {
   if (nextPoint.empty()) return nullptr;
-  const int pick = engine::Random::Shared().Range(0, static_cast<int>(nextPoint.size()));
+  const int pick = GetWorld().GetRandom().Range(0, static_cast<int>(nextPoint.size()));
   return nextPoint[static_cast<size_t>(pick)].Get();
 }
 
