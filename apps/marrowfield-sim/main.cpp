@@ -2,9 +2,12 @@
 // player's start would, on a virtual clock, as fast as the machine allows,
 // and tells what it did; also a tool to read and stage saves and settings.
 
+#include <fmt/format.h>
+
 #include <cstdio>
-#include <stdexcept>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +19,7 @@
 #include "game/ContentValidator.h"
 #include "game/GameComponents.h"
 #include "game/core/PlayerPrefs.h"
+#include "game/core/Utils.h"
 #include "game/data/GameDataJson.h"
 #include "game/data/SaveFileStore.h"
 
@@ -24,32 +28,42 @@ namespace {
 constexpr const char* kUsage = R"(marrowfield-sim: Marrowfield without a screen
 
 Usage:
-  marrowfield-sim run [--data-dir DIR] [--seed N] [--seconds S] [--trace FILE] [--script FILE]
+  marrowfield-sim run [--data-dir DIR] [--content DIR] [--seed N] [--seconds S]
+                      [--trace FILE] [--script FILE]
       Boots the game from the start-up scene, as a player's start would, on a
       virtual clock of 60 frames a second, runs S seconds of real time (default
-      20) as fast as the machine allows, quits (which saves) and prints what it
-      did. --trace writes one JSON object a line for every message, scene
-      request, log line and save ("-" for standard output). --script plays
-      timed inputs (touches, named buttons, keys, control flags; see README).
+      20, at most 86400) as fast as the machine allows, quits (which saves) and
+      prints what it did. --trace writes one JSON object a line for every
+      message, scene request, log line and save ("-" for standard output).
+      --script plays timed inputs (touches, named buttons, keys, control
+      flags; see README). --content reads the game's content from DIR instead
+      of the content folder the game was built with.
   marrowfield-sim campaign [options as for run]
       Plays the campaign from the save in the data folder. Until the missions
       are playable this boots the game like run and says how far it got.
-  marrowfield-sim validate
+  marrowfield-sim validate [--content DIR]
       Loads every content file (tables, templates, scenes) and resolves every
       reference; prints each problem and exits non-zero when there is one.
   marrowfield-sim save [--data-dir DIR]
       Prints the save record of the data folder as it is on disk.
   marrowfield-sim prefs [--data-dir DIR] list | get KEY | set KEY VALUE | set-text KEY TEXT
-      Reads or stages the player's preferences.
+      Reads or stages the player's preferences. Keys and texts are printed
+      with control characters, quotes and backslashes escaped as in C. Put
+      "--" before a key or text that starts with "--".
 
 The data folder is --data-dir, else $XDG_DATA_HOME/marrowfield, else
 ~/.local/share/marrowfield.
 )";
 
-int Validate() {
+int Refuse(const std::string& reason) {
+  std::fprintf(stderr, "marrowfield-sim: %s\n", reason.c_str());
+  return 2;
+}
+
+int Validate(const app::Options& options) {
   engine::World world;
   const engine::World::Scope current(world);
-  game::PrepareWorld(world);
+  app::PrepareContent(options, world);
   const game::ContentReport report = game::ValidateContent(world);
   for (const auto& p : report.problems) std::printf("problem: %s\n", p.c_str());
   std::printf("checked %d tables, %d templates, %d scenes, %d sprite atlases: %zu problems\n",
@@ -79,53 +93,126 @@ int ShowSave(const app::Options& options) {
   return 0;
 }
 
+// A key or text as it can be shown on one line: control characters, the
+// quote and the backslash escaped as in C; other bytes (UTF-8 among them)
+// as they are.
+std::string Printable(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+          out += fmt::format("\\x{:02x}", static_cast<unsigned char>(c));
+        else
+          out += c;
+    }
+  }
+  return out;
+}
+
+// An entry's value as `get` and `list` show it.
+std::string ShownValue(const engine::PrefsEntry& e) {
+  switch (e.kind) {
+    case engine::PrefsEntry::Kind::Int:
+      return std::to_string(e.intValue);
+    case engine::PrefsEntry::Kind::Text:
+      return "\"" + Printable(e.text) + "\"";
+    default:
+      return Printable(e.text) + " (not a value the game reads: it reads as not set)";
+  }
+}
+
 int Prefs(const app::Options& options) {
   engine::World world;
   const engine::World::Scope current(world);
-  app::PrepareProcess(options, world);
+  const auto file = app::PrepareProcess(options, world) / "prefs.db";
   auto& prefs = game::PlayerPrefs::Store();
   const auto& a = options.arguments;
-  if (a.empty() || a[0] == "list") {
-    for (const auto& e : prefs.Entries())
-      if (e.isText)
-        std::printf("%s = \"%s\"\n", e.key.c_str(), e.text.c_str());
-      else
-        std::printf("%s = %d\n", e.key.c_str(), e.intValue);
-    return 0;
+  const std::string verb = a.empty() ? "list" : a[0];
+  const auto fail = [](const std::string& what) {
+    std::fprintf(stderr, "prefs: %s\n", what.c_str());
+    return 1;
+  };
+  const auto usage = [](const char* shape) {
+    std::fprintf(stderr, "prefs: %s\n", shape);
+    return 2;
+  };
+  if (verb == "list" && a.size() > 1) return usage("list takes no more words");
+  if (verb == "get" && a.size() != 2) return usage("get takes one key");
+  if ((verb == "set" || verb == "set-text") && a.size() != 3)
+    return usage(verb == "set" ? "set takes a key and a whole number"
+                               : "set-text takes a key and a text");
+  if (verb != "list" && verb != "get" && verb != "set" && verb != "set-text")
+    return usage(
+        ("unknown prefs command " + Printable(verb) + "; it takes list, get, set or set-text")
+            .c_str());
+  // In memory the store would answer "not set" for values that are on disk,
+  // and forget what it is given.
+  if (!prefs.IsPersistent())
+    return fail(fmt::format("the preferences in {} could not be opened: {}", file.string(),
+                            prefs.FallbackReason()));
+
+  if (verb == "list") {
+    engine::PrefsResult read;
+    for (const auto& e : prefs.Entries(&read))
+      std::printf("%s = %s\n", Printable(e.key).c_str(), ShownValue(e).c_str());
+    return read ? 0 : fail("the list could not be read to the end: " + read.error);
   }
-  if (a[0] == "get" && a.size() == 2) {
-    if (!prefs.HasKey(a[1])) {
-      std::fprintf(stderr, "%s is not set\n", a[1].c_str());
-      return 1;
-    }
-    const std::string text = prefs.GetString(a[1], "\x01");
-    if (text != "\x01")
-      std::printf("\"%s\"\n", text.c_str());
-    else
-      std::printf("%d\n", prefs.GetInt(a[1]));
-    return 0;
+  if (verb == "get") {
+    engine::PrefsResult read;
+    const auto entry = prefs.Find(a[1], &read);
+    if (!read) return fail(Printable(a[1]) + " could not be read: " + read.error);
+    if (!entry) return fail(Printable(a[1]) + " is not set");
+    std::printf("%s\n", ShownValue(*entry).c_str());
+    return entry->kind == engine::PrefsEntry::Kind::Unreadable ? 1 : 0;
   }
-  if (a[0] == "set" && a.size() == 3) {
-    try {
-      size_t used = 0;
-      const int value = std::stoi(a[2], &used);
-      if (used != a[2].size()) throw std::invalid_argument("trailing text");
-      prefs.SetInt(a[1], value);
-    } catch (const std::exception&) {
-      std::fprintf(stderr, "set takes a whole number; use set-text for text\n");
-      return 2;
-    }
-    prefs.Flush();
-    return 0;
+  engine::PrefsResult stored;
+  if (verb == "set") {
+    const auto value = game::Utils::TryParseInt32(a[2]);
+    if (!value)
+      return usage(
+          "set takes a whole number from -2147483648 to 2147483647; use set-text for text");
+    stored = prefs.SetInt(a[1], *value);
+  } else {
+    stored = prefs.SetString(a[1], a[2]);
   }
-  if (a[0] == "set-text" && a.size() == 3) {
-    prefs.SetString(a[1], a[2]);
-    prefs.Flush();
-    return 0;
-  }
-  std::fprintf(stderr, "%s", kUsage);
-  return 2;
+  if (!stored) return fail(Printable(a[1]) + " was not stored: " + stored.error);
+  if (const auto flushed = prefs.Flush(); !flushed)
+    return fail(Printable(a[1]) + " was stored but not flushed to the disk: " + flushed.error);
+  return 0;
 }
+
+// The options each command reads; any other is refused rather than ignored.
+constexpr std::string_view kRunOptions[] = {"--data-dir", "--content", "--seed",
+                                            "--seconds",  "--trace",   "--script"};
+constexpr std::string_view kContentOptions[] = {"--content"};
+constexpr std::string_view kDataOptions[] = {"--data-dir"};
+struct CommandShape {
+  std::string_view name;
+  std::span<const std::string_view> options;
+  bool takesWords;
+};
+constexpr CommandShape kCommands[] = {
+    {"run", kRunOptions, false},          {"campaign", kRunOptions, false},
+    {"validate", kContentOptions, false}, {"save", kDataOptions, false},
+    {"prefs", kDataOptions, true},
+};
 
 }  // namespace
 
@@ -140,12 +227,23 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "marrowfield-sim: %s\n\n%s", options.error.c_str(), kUsage);
     return 2;
   }
+  const CommandShape* shape = nullptr;
+  for (const auto& c : kCommands)
+    if (options.command == c.name) shape = &c;
+  if (!shape) {
+    std::fprintf(stderr, "marrowfield-sim: unknown command %s\n\n%s", options.command.c_str(),
+                 kUsage);
+    return 2;
+  }
+  if (auto refused = app::RefuseOptionsOutside(options, shape->name, shape->options);
+      !refused.empty())
+    return Refuse(refused);
+  if (!shape->takesWords && !options.arguments.empty())
+    return Refuse(
+        fmt::format("{} takes no more words, not \"{}\"", shape->name, options.arguments.front()));
   if (options.command == "run") return app::RunHeadless(options, false);
   if (options.command == "campaign") return app::RunHeadless(options, true);
   if (options.command == "save") return ShowSave(options);
-  if (options.command == "validate") return Validate();
-  if (options.command == "prefs") return Prefs(options);
-  std::fprintf(stderr, "marrowfield-sim: unknown command %s\n\n%s", options.command.c_str(),
-               kUsage);
-  return 2;
+  if (options.command == "validate") return Validate(options);
+  return Prefs(options);
 }

@@ -1,7 +1,8 @@
 // marrowfield: Marrowfield in a window. The same start-up as the headless
 // program, on the real clock, drawn after every frame; the mouse is touch 0.
 
-#include <charconv>
+#include <fmt/format.h>
+
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -19,20 +20,16 @@ namespace {
 constexpr const char* kUsage = R"(marrowfield: Marrowfield in a window
 
 Usage:
-  marrowfield [--data-dir DIR] [--seed N] [--window WxH] [--screenshot PATH --at SECONDS]
+  marrowfield [--data-dir DIR] [--content DIR] [--seed N] [--window WxH]
+              [--screenshot PATH --at SECONDS]
 
-  --window WxH        the window's size in pixels (default 540x960, portrait)
+  --content DIR       read the game's content from DIR (default: the content
+                      folder the game was built with)
+  --window WxH        the window's size in pixels (default 540x960, portrait;
+                      each side from 1 to 16384)
   --screenshot PATH   save the frame drawn once SECONDS of real time have passed
-                      (to a PNG file) and exit
+                      (to a PNG file) and exit; SECONDS from 0 to 86400
 )";
-
-bool ParseSize(std::string_view text, int& w, int& h) {
-  const size_t x = text.find('x');
-  if (x == std::string_view::npos) return false;
-  const auto a = text.substr(0, x), b = text.substr(x + 1);
-  return std::from_chars(a.data(), a.data() + a.size(), w).ec == std::errc() &&
-         std::from_chars(b.data(), b.data() + b.size(), h).ec == std::errc() && w > 0 && h > 0;
-}
 
 }  // namespace
 
@@ -47,27 +44,38 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<const char*> rest = {argv[0]};
+  bool at = false;
   for (size_t i = 0; i < words.size(); ++i) {
     const std::string_view w = words[i];
     if ((w == "--screenshot" || w == "--at") && i + 1 < words.size()) {
+      at = at || w == "--at";
       ++i;
-    } else if (w == "--window" && i + 1 < words.size()) {
-      if (!ParseSize(words[++i], window.width, window.height)) {
-        std::fprintf(stderr, "marrowfield: --window takes WIDTHxHEIGHT\n");
-        return 2;
-      }
     } else {
       rest.push_back(argv[i + 1]);
     }
   }
-  const app::Options options = app::ParseOptions(static_cast<int>(rest.size()), rest.data());
+  app::Options options = app::ParseOptions(static_cast<int>(rest.size()), rest.data());
   if (options.help) {
     std::printf("%s", kUsage);
     return 0;
   }
+  constexpr std::string_view kGameOptions[] = {"--data-dir", "--content", "--seed", "--window"};
+  if (options.error.empty())
+    options.error = app::RefuseOptionsOutside(options, "marrowfield", kGameOptions);
+  if (options.error.empty() && !options.command.empty())
+    options.error = "marrowfield takes no command, not \"" + options.command + "\"";
+  if (options.error.empty() && at && !window.screenshotPath)
+    options.error = "--at goes with --screenshot";
+  if (options.error.empty() && window.screenshotAt > app::kMaxSeconds)
+    options.error = fmt::format("--at takes seconds from 0 to {}, not {}", app::kMaxSeconds,
+                                window.screenshotAt);
   if (!options.error.empty()) {
     std::fprintf(stderr, "marrowfield: %s\n\n%s", options.error.c_str(), kUsage);
     return 2;
+  }
+  if (options.window) {
+    window.width = options.window->width;
+    window.height = options.window->height;
   }
   engine::World world(std::make_unique<engine::RealClock>());
   const engine::World::Scope current(world);

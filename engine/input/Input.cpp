@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
+
 namespace engine {
 
 namespace {
@@ -24,13 +26,15 @@ bool IsOver(TouchPhase phase) {
 }  // namespace
 
 Input::Input(World& world) : world_(&world) {
-  touches_.reserve(10);
-  previous_.reserve(10);
+  // A touch that ended is still in the table in its last frame, next to a
+  // full set of held ones.
+  touches_.reserve(2 * kMaxTouches);
+  previous_.reserve(2 * kMaxTouches);
   pending_.reserve(32);
   working_.reserve(32);
-  blockedTouches_.reserve(10);
-  blockedKeys_.reserve(8);
-  keys_.reserve(16);
+  blockedTouches_.reserve(2 * kMaxTouches);
+  blockedKeys_.reserve(2 * kMaxHeldKeys);
+  keys_.reserve(2 * kMaxHeldKeys);
   hook_ = world.AddHook(FramePhase::Input, [this] { BeginFrame(); });
 }
 
@@ -79,6 +83,16 @@ Touch Input::GetTouch(int index) const {
   return touches_[static_cast<size_t>(index)];
 }
 
+int Input::HeldKeyCount() const {
+  return static_cast<int>(
+      std::count_if(keys_.begin(), keys_.end(), [](const KeyState& k) { return k.held; }));
+}
+
+int Input::HeldTouchCount() const {
+  return static_cast<int>(std::count_if(touches_.begin(), touches_.end(),
+                                        [](const Touch& t) { return !IsOver(t.phase); }));
+}
+
 bool Input::IsBlocked(int id) const {
   return std::find(blockedTouches_.begin(), blockedTouches_.end(), id) != blockedTouches_.end();
 }
@@ -112,6 +126,11 @@ void Input::BeginFrame() {
   }
   blockedTouches_.clear();
   blockedKeys_.clear();
+  // A key released last frame has nothing more to say; forgetting it keeps
+  // the table to the keys held.
+  std::erase_if(keys_, [](const KeyState& k) { return !k.held; });
+  if (HeldTouchCount() < kMaxTouches) warnedTouchesFull_ = false;
+  if (HeldKeyCount() < kMaxHeldKeys) warnedKeysFull_ = false;
 
   // Reports that must wait go back to the queue, ahead of anything reported
   // later, so their order is kept.
@@ -132,6 +151,12 @@ bool Input::ApplyTouch(const Event& e) {
   const auto index = t ? static_cast<size_t>(t - touches_.data()) : 0;
   switch (e.kind) {
     case EventKind::Press:
+      if (!t && HeldTouchCount() >= kMaxTouches) {
+        if (!warnedTouchesFull_)
+          Log::Warning("Touch {} ignored: {} touches are already down", e.id, kMaxTouches);
+        warnedTouchesFull_ = true;
+        return true;
+      }
       if (!t) {
         touches_.push_back(Touch{e.id, TouchPhase::Began, e.position, glm::vec2(0.0f), e.position});
         previous_.push_back(e.position);
@@ -170,6 +195,12 @@ bool Input::ApplyKey(const Event& e) {
   KeyState* k = FindKey(e.key);
   if (!k) {
     if (e.kind == EventKind::KeyUp) return true;  // never seen held
+    if (HeldKeyCount() >= kMaxHeldKeys) {
+      if (!warnedKeysFull_)
+        Log::Warning("Key {} ignored: {} keys are already held", e.key, kMaxHeldKeys);
+      warnedKeysFull_ = true;
+      return true;
+    }
     keys_.push_back(KeyState{e.key, false, 0, 0});
     k = &keys_.back();
   }

@@ -21,8 +21,14 @@
 // screen, x to the right and y up. The mouse is touch 0: its left button is
 // the press, and mousePosition() follows every report for id 0, pressed or not.
 //
+// At most kMaxTouches touches are down at once, as on a touch screen: a press
+// beyond them is ignored, with its later reports, and the first one ignored
+// while the table is full writes a warning. Keeping the table that small also
+// keeps every report's work constant.
+//
 // Key names are free text ("space", "r", "escape") compared without regard to
-// ASCII case.
+// ASCII case. At most kMaxHeldKeys keys are held at once; a key pressed beyond
+// them is ignored in the same way as a touch beyond kMaxTouches.
 
 #include <cstdint>
 #include <span>
@@ -54,6 +60,11 @@ struct Touch {
 
 class Input final : public WorldService {
  public:
+  // Ten fingers and the mouse: as many as the window reports.
+  static constexpr int kMaxTouches = 11;
+  // Every key of a full keyboard, with room to spare.
+  static constexpr int kMaxHeldKeys = 128;
+
   explicit Input(World& world);
   ~Input() override;
 
@@ -111,6 +122,8 @@ class Input final : public WorldService {
   KeyState* FindKey(std::string_view name);
   const KeyState* FindKey(std::string_view name) const;
   bool IsBlocked(int id) const;
+  int HeldTouchCount() const;
+  int HeldKeyCount() const;
 
   World* world_;
   int hook_ = 0;
@@ -120,9 +133,12 @@ class Input final : public WorldService {
   std::vector<Event> pending_;
   std::vector<Event> working_;
   std::vector<int> blockedTouches_;  // ids whose later reports wait for the next frame
-  std::vector<KeyState> keys_;
+  std::vector<KeyState> keys_;  // held, or released this frame
   std::vector<int> blockedKeys_;  // indices into keys_
   glm::vec2 mousePosition_{0.0f};
+  // Whether a press was ignored since the touch or key table last had room.
+  bool warnedTouchesFull_ = false;
+  bool warnedKeysFull_ = false;
 };
 
 }  // namespace engine

@@ -127,7 +127,6 @@ struct Store {
   // Declared first so that it is closed after the statements are finalised.
   Connection connection;
   Statement select;
-  Statement has;
   Statement setInt;
   Statement setText;
   Statement remove;
@@ -183,7 +182,6 @@ OpenAttempt TryOpen(const std::string& location, Store& store) {
   static_assert(kKindInt == 0 && kKindText == 1);
   const std::pair<const char*, Statement*> statements[] = {
       {"SELECT kind, intValue, textValue FROM prefs WHERE key = ?1", &store.select},
-      {"SELECT 1 FROM prefs WHERE key = ?1", &store.has},
       {"INSERT OR REPLACE INTO prefs (key, kind, intValue, textValue) VALUES (?1, 0, ?2, NULL)",
        &store.setInt},
       {"INSERT OR REPLACE INTO prefs (key, kind, intValue, textValue) VALUES (?1, 1, NULL, ?2)",
@@ -222,6 +220,31 @@ OpenAttempt TryOpen(const std::string& location, Store& store) {
   return {OpenStatus::Ready, {}};
 }
 
+// Reads the kind and value columns, from `first` on, of the current row.
+// Only what this store writes reads as a value; anything else is unreadable.
+void ReadValue(sqlite3_stmt* row, int first, PrefsEntry& out) {
+  const bool kindIsInt = sqlite3_column_type(row, first) == SQLITE_INTEGER;
+  const int kind = kindIsInt ? sqlite3_column_int(row, first) : -1;
+  const int column = kind == kKindText ? first + 2 : first + 1;
+  const int type = sqlite3_column_type(row, column);
+  if (kind == kKindInt && type == SQLITE_INTEGER) {
+    const sqlite3_int64 value = sqlite3_column_int64(row, column);
+    if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()) {
+      out.kind = PrefsEntry::Kind::Int;
+      out.intValue = static_cast<int>(value);
+      return;
+    }
+  }
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+  const auto size = static_cast<std::size_t>(sqlite3_column_bytes(row, column));
+  out.kind = kind == kKindText && type == SQLITE_TEXT ? PrefsEntry::Kind::Text
+                                                      : PrefsEntry::Kind::Unreadable;
+  if (type == SQLITE_NULL)
+    out.text = "NULL";
+  else
+    out.text.assign(text != nullptr ? text : "", size);
+}
+
 }  // namespace
 
 struct Prefs::Database : Store {};
@@ -229,14 +252,12 @@ struct Prefs::Database : Store {};
 Prefs::Prefs(std::unique_ptr<Database> database, bool persistent)
     : database_(std::move(database)), persistent_(persistent) {}
 
-Prefs::~Prefs() = default;
-
 std::unique_ptr<Prefs> Prefs::OpenInMemory() {
   auto database = std::make_unique<Database>();
   const OpenAttempt attempt = TryOpen(":memory:", *database);
   if (attempt.status != OpenStatus::Ready) {
-    // Only a machine out of memory gets here; the store then answers every
-    // read with its default and forgets every write.
+    // Only a machine out of memory gets here; the store then keeps what it
+    // is given among its unwritten changes and reports every write as failed.
     Log::Error("Preferences could not be opened in memory: {}", attempt.reason);
     database.reset();
   }
@@ -265,133 +286,192 @@ std::unique_ptr<Prefs> Prefs::Open(const std::filesystem::path& file) {
   }
   Log::Error("Preferences cannot be stored in {}: {}; keeping them in memory for this session",
              file.string(), attempt.reason);
-  return OpenInMemory();
+  auto fallback = OpenInMemory();
+  fallback->fallbackReason_ = attempt.reason.empty() ? "unknown error" : attempt.reason;
+  return fallback;
+}
+
+Prefs::~Prefs() {
+  if (UnwrittenChangeCount() == 0 || WriteUnwritten()) return;
+  const std::size_t lost = UnwrittenChangeCount();
+  Log::Error("Preferences: {} change{} could not be stored and {} lost", lost, lost == 1 ? "" : "s",
+             lost == 1 ? "is" : "are");
 }
 
 int Prefs::GetInt(std::string_view key, int defaultValue) {
-  if (!database_) return defaultValue;
-  StatementUse use(database_->select.get());
-  if (!use.BindText(1, key)) {
-    ReportFailure("read");
-    return defaultValue;
-  }
-  const int rc = use.Step();
-  if (rc == SQLITE_ROW) {
-    sqlite3_stmt* row = database_->select.get();
-    // Anything that is not a stored int of ours, such as a value edited in by
-    // hand that does not fit, reads as absent.
-    if (sqlite3_column_int(row, 0) != kKindInt || sqlite3_column_type(row, 1) != SQLITE_INTEGER) {
-      return defaultValue;
-    }
-    const sqlite3_int64 value = sqlite3_column_int64(row, 1);
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
-      return defaultValue;
-    }
-    return static_cast<int>(value);
-  }
-  if (rc != SQLITE_DONE) ReportFailure("read");
-  return defaultValue;
+  PrefsEntry entry;
+  if (!Lookup(key, entry, nullptr) || entry.kind != PrefsEntry::Kind::Int) return defaultValue;
+  return entry.intValue;
 }
 
 std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
-  if (!database_) return std::string(defaultValue);
-  StatementUse use(database_->select.get());
-  if (!use.BindText(1, key)) {
-    ReportFailure("read");
+  PrefsEntry entry;
+  if (!Lookup(key, entry, nullptr) || entry.kind != PrefsEntry::Kind::Text)
     return std::string(defaultValue);
-  }
-  const int rc = use.Step();
-  if (rc == SQLITE_ROW) {
-    sqlite3_stmt* row = database_->select.get();
-    if (sqlite3_column_int(row, 0) != kKindText || sqlite3_column_type(row, 2) != SQLITE_TEXT) {
-      return std::string(defaultValue);
-    }
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
-    const int size = sqlite3_column_bytes(row, 2);
-    return text != nullptr ? std::string(text, static_cast<std::size_t>(size)) : std::string();
-  }
-  if (rc != SQLITE_DONE) ReportFailure("read");
-  return std::string(defaultValue);
-}
-
-void Prefs::SetInt(std::string_view key, int value) {
-  if (!database_) return;
-  StatementUse use(database_->setInt.get());
-  if (!use.BindText(1, key) || !use.BindInt(2, value) || use.Step() != SQLITE_DONE) {
-    ReportFailure("written");
-  }
-}
-
-void Prefs::SetString(std::string_view key, std::string_view value) {
-  if (!database_) return;
-  StatementUse use(database_->setText.get());
-  if (!use.BindText(1, key) || !use.BindText(2, value) || use.Step() != SQLITE_DONE) {
-    ReportFailure("written");
-  }
+  return std::move(entry.text);
 }
 
 bool Prefs::HasKey(std::string_view key) {
-  if (!database_) return false;
-  StatementUse use(database_->has.get());
-  if (!use.BindText(1, key)) {
-    ReportFailure("read");
-    return false;
+  PrefsEntry entry;
+  return Lookup(key, entry, nullptr) && entry.kind != PrefsEntry::Kind::Unreadable;
+}
+
+std::optional<PrefsEntry> Prefs::Find(std::string_view key, PrefsResult* result) {
+  PrefsEntry entry;
+  if (!Lookup(key, entry, result)) return std::nullopt;
+  entry.key = std::string(key);
+  return entry;
+}
+
+bool Prefs::Lookup(std::string_view key, PrefsEntry& out, PrefsResult* result) {
+  if (const auto kept = unwritten_.find(key); kept != unwritten_.end()) {
+    const Change& change = kept->second;
+    if (change.kind == ChangeKind::Delete) return false;
+    out.kind = change.kind == ChangeKind::SetInt ? PrefsEntry::Kind::Int : PrefsEntry::Kind::Text;
+    out.intValue = change.intValue;
+    out.text = change.text;
+    return true;
   }
-  const int rc = use.Step();
-  if (rc == SQLITE_ROW) return true;
-  if (rc != SQLITE_DONE) ReportFailure("read");
+  if (unwrittenDeleteAll_ || !database_) return false;
+  StatementUse use(database_->select.get());
+  const int rc = use.BindText(1, key) ? use.Step() : SQLITE_ERROR;
+  if (rc == SQLITE_ROW) {
+    ReadValue(database_->select.get(), 0, out);
+    return true;
+  }
+  if (rc != SQLITE_DONE) {
+    PrefsResult failure = Failure("read");
+    if (result) *result = std::move(failure);
+  }
   return false;
 }
 
-void Prefs::DeleteKey(std::string_view key) {
-  if (!database_) return;
-  StatementUse use(database_->remove.get());
-  if (!use.BindText(1, key) || use.Step() != SQLITE_DONE) ReportFailure("written");
+PrefsResult Prefs::SetInt(std::string_view key, int value) {
+  return Apply(key, ChangeKind::SetInt, value, {});
 }
 
-void Prefs::DeleteAll() {
-  if (!database_) return;
-  StatementUse use(database_->removeAll.get());
-  if (use.Step() != SQLITE_DONE) ReportFailure("written");
+PrefsResult Prefs::SetString(std::string_view key, std::string_view value) {
+  return Apply(key, ChangeKind::SetText, 0, value);
 }
 
-std::vector<PrefsEntry> Prefs::Entries() {
+PrefsResult Prefs::DeleteKey(std::string_view key) {
+  return Apply(key, ChangeKind::Delete, 0, {});
+}
+
+PrefsResult Prefs::DeleteAll() {
+  unwritten_.clear();
+  unwrittenDeleteAll_ = true;
+  return WriteUnwritten();
+}
+
+PrefsResult Prefs::Apply(std::string_view key, ChangeKind kind, int intValue,
+                         std::string_view text) {
+  // Written straight through while nothing waits; otherwise after what waits,
+  // so that a change never overtakes an older one.
+  if (UnwrittenChangeCount() == 0) {
+    PrefsResult result = Write(key, kind, intValue, text);
+    if (!result)
+      unwritten_.insert_or_assign(std::string(key), Change{kind, intValue, std::string(text)});
+    return result;
+  }
+  unwritten_.insert_or_assign(std::string(key), Change{kind, intValue, std::string(text)});
+  return WriteUnwritten();
+}
+
+PrefsResult Prefs::Write(std::string_view key, ChangeKind kind, int intValue,
+                         std::string_view text) {
+  if (!database_) return Failure("written");
+  Statement& statement = kind == ChangeKind::SetInt    ? database_->setInt
+                         : kind == ChangeKind::SetText ? database_->setText
+                                                       : database_->remove;
+  StatementUse use(statement.get());
+  bool bound = use.BindText(1, key);
+  if (kind == ChangeKind::SetInt) bound = bound && use.BindInt(2, intValue);
+  if (kind == ChangeKind::SetText) bound = bound && use.BindText(2, text);
+  if (!bound || use.Step() != SQLITE_DONE) return Failure("written");
+  return {};
+}
+
+PrefsResult Prefs::WriteUnwritten() {
+  if (unwrittenDeleteAll_) {
+    if (!database_) return Failure("written");
+    StatementUse use(database_->removeAll.get());
+    if (use.Step() != SQLITE_DONE) return Failure("written");
+    unwrittenDeleteAll_ = false;
+  }
+  while (!unwritten_.empty()) {
+    const auto first = unwritten_.begin();
+    const Change& change = first->second;
+    if (PrefsResult result = Write(first->first, change.kind, change.intValue, change.text);
+        !result)
+      return result;
+    unwritten_.erase(first);
+  }
+  return {};
+}
+
+std::vector<PrefsEntry> Prefs::Entries(PrefsResult* result) {
+  std::vector<PrefsEntry> stored;
+  if (database_ && !unwrittenDeleteAll_) {
+    StatementUse use(database_->list.get());
+    int rc;
+    while ((rc = use.Step()) == SQLITE_ROW) {
+      sqlite3_stmt* row = database_->list.get();
+      PrefsEntry e;
+      const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+      e.key.assign(key ? key : "", static_cast<size_t>(sqlite3_column_bytes(row, 0)));
+      ReadValue(row, 1, e);
+      stored.push_back(std::move(e));
+    }
+    if (rc != SQLITE_DONE) {
+      PrefsResult failure = Failure("read");
+      if (result) *result = std::move(failure);
+    }
+  }
+  if (unwritten_.empty()) return stored;
+
+  // The kept changes in place of what the database holds for their keys;
+  // both are in key order (SQLite's and std::string's orders are bytewise).
   std::vector<PrefsEntry> out;
-  if (!database_) return out;
-  StatementUse use(database_->list.get());
-  int rc;
-  while ((rc = use.Step()) == SQLITE_ROW) {
-    sqlite3_stmt* row = database_->list.get();
-    PrefsEntry e;
-    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-    e.key.assign(key ? key : "", static_cast<size_t>(sqlite3_column_bytes(row, 0)));
-    e.isText = sqlite3_column_int(row, 1) == kKindText;
-    if (e.isText) {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 3));
-      e.text.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(row, 3)));
-    } else {
-      e.intValue = static_cast<int>(sqlite3_column_int64(row, 2));
+  out.reserve(stored.size() + unwritten_.size());
+  auto kept = unwritten_.begin();
+  for (auto& e : stored) {
+    for (; kept != unwritten_.end() && kept->first < e.key; ++kept)
+      if (kept->second.kind != ChangeKind::Delete) out.push_back(*Find(kept->first));
+    if (kept != unwritten_.end() && kept->first == e.key) {
+      if (kept->second.kind != ChangeKind::Delete) out.push_back(*Find(kept->first));
+      ++kept;
+      continue;
     }
     out.push_back(std::move(e));
   }
-  if (rc != SQLITE_DONE) ReportFailure("read");
+  for (; kept != unwritten_.end(); ++kept)
+    if (kept->second.kind != ChangeKind::Delete) out.push_back(*Find(kept->first));
   return out;
 }
 
-void Prefs::Flush() {
-  if (!database_ || !persistent_) return;
+PrefsResult Prefs::Flush() {
+  if (PrefsResult result = WriteUnwritten(); !result) return result;
+  if (!database_ || !persistent_) return {};
   const int rc = sqlite3_wal_checkpoint_v2(database_->connection.get(), nullptr,
                                            SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   // Busy means another connection is using the log right now; the values are
   // already committed and the next flush or close will checkpoint them.
-  if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) ReportFailure("flushed");
+  if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) return Failure("flushed");
+  return {};
 }
 
-void Prefs::ReportFailure(std::string_view operation) {
-  if (reportedFailure_) return;
+PrefsResult Prefs::Failure(std::string_view operation) {
+  PrefsResult result{database_ ? sqlite3_errmsg(database_->connection.get()) : "no database"};
+  if (result.error.empty()) result.error = "unknown error";
+  if (reportedFailure_) return result;
   reportedFailure_ = true;
-  Log::Error("Preferences could not be {}: {}", operation,
-             database_ ? sqlite3_errmsg(database_->connection.get()) : "no database");
+  if (operation == "written")
+    Log::Error("Preferences could not be written: {}; keeping the change for this session",
+               result.error);
+  else
+    Log::Error("Preferences could not be {}: {}", operation, result.error);
+  return result;
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "support/Recorder.h"
@@ -179,6 +180,57 @@ TEST_F(Input_, AKeyTappedBetweenFramesIsDownInOneFrameAndUpInTheNext) {
   world.Frame();
   EXPECT_TRUE(input.GetKeyUp("r"));
   EXPECT_FALSE(input.GetKey("r"));
+}
+
+TEST_F(Input_, NoMoreTouchesAreDownThanAScreenTracks) {
+  LogCapture log;
+  // A driver gone wrong: far more fingers than a hand has, in one frame.
+  for (int id = 0; id < 3 * Input::kMaxTouches; ++id) input.Press(id, {1, 1});
+  world.Frame();
+  ASSERT_EQ(input.touchCount(), Input::kMaxTouches);
+  EXPECT_EQ(input.GetTouch(Input::kMaxTouches - 1).fingerId, Input::kMaxTouches - 1);
+  EXPECT_EQ(log.Texts(),
+            (std::vector<std::string>{"Touch 11 ignored: 11 touches are already down"}));
+
+  // What follows an ignored press is ignored with it.
+  input.Move(Input::kMaxTouches, {5, 5});
+  input.Release(Input::kMaxTouches, {5, 5});
+  world.Frame();
+  EXPECT_EQ(input.touchCount(), Input::kMaxTouches);
+  EXPECT_EQ(input.FindTouch(Input::kMaxTouches), nullptr);
+
+  // Once a finger lifts there is room again, and the next overflow is told again.
+  input.Release(4, {1, 1});
+  world.Frame();
+  world.Frame();
+  input.Press(50, {2, 2});
+  input.Press(51, {2, 2});
+  world.Frame();
+  EXPECT_EQ(input.touchCount(), Input::kMaxTouches);
+  EXPECT_NE(input.FindTouch(50), nullptr);
+  EXPECT_EQ(input.FindTouch(51), nullptr);
+  EXPECT_EQ(log.Count("Touch 51 ignored: 11 touches are already down"), 1);
+  EXPECT_EQ(log.Lines().size(), 2u);
+}
+
+TEST_F(Input_, NoMoreKeysAreHeldThanAKeyboardHas) {
+  LogCapture log;
+  for (int k = 0; k <= Input::kMaxHeldKeys; ++k) input.PressKey("k" + std::to_string(k));
+  world.Frame();
+  EXPECT_TRUE(input.GetKey("k0"));
+  EXPECT_TRUE(input.GetKey("k127"));
+  EXPECT_FALSE(input.GetKey("k128"));
+  EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Key k128 ignored: 128 keys are already held"}));
+
+  // A key let go makes room, and its release is still seen.
+  input.ReleaseKey("k0");
+  world.Frame();
+  EXPECT_TRUE(input.GetKeyUp("k0"));
+  input.PressKey("k128");
+  world.Frame();
+  EXPECT_FALSE(input.GetKeyUp("k0"));
+  EXPECT_TRUE(input.GetKeyDown("k128"));
+  EXPECT_EQ(log.Lines().size(), 1u);
 }
 
 TEST_F(Input_, ReportsMadeDuringAFrameAreSeenByEveryoneInTheNext) {

@@ -324,12 +324,156 @@ TEST_F(PrefsTest, UnusableFolderFallsBackToMemoryForTheSession) {
   EXPECT_TRUE(lines[0].text.ends_with("; keeping them in memory for this session"))
       << lines[0].text;
 
-  prefs->SetInt("music", 0);
-  prefs->SetString("language", "French");
-  prefs->Flush();
+  EXPECT_FALSE(prefs->FallbackReason().empty());
+  EXPECT_TRUE(prefs->SetInt("music", 0));
+  EXPECT_TRUE(prefs->SetString("language", "French"));
+  EXPECT_TRUE(prefs->Flush());
   EXPECT_EQ(prefs->GetInt("music", 1), 0);
   EXPECT_EQ(prefs->GetString("language"), "French");
   EXPECT_EQ(capture.Lines().size(), 1u);
+}
+
+// Writes the database refuses, as a full or read-only disk would, until the
+// refusal is lifted.
+constexpr const char* kRefuseWrites =
+    "CREATE TRIGGER refuseInsert BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'no room'); END;"
+    "CREATE TRIGGER refuseDelete BEFORE DELETE ON prefs BEGIN SELECT RAISE(ABORT, 'no room'); END;";
+constexpr const char* kAllowWrites = "DROP TRIGGER refuseInsert; DROP TRIGGER refuseDelete;";
+
+TEST_F(PrefsTest, AWriteTheDatabaseRefusesIsReportedKeptAndWrittenLater) {
+  Prefs::Open(File())->SetInt("sfx", 1);
+  MakeDatabaseWithSchema(File(), kRefuseWrites);
+  LogCapture capture;
+  auto prefs = Prefs::Open(File());
+  ASSERT_TRUE(prefs->IsPersistent());
+
+  const PrefsResult set = prefs->SetInt("music", 0);
+  EXPECT_FALSE(set.ok());
+  EXPECT_EQ(set.error, "no room");
+  EXPECT_EQ(prefs->SetString("language", "French").error, "no room");
+  EXPECT_FALSE(prefs->DeleteKey("sfx"));
+  EXPECT_EQ(prefs->Flush().error, "no room");
+  EXPECT_EQ(prefs->UnwrittenChangeCount(), 3u);
+  EXPECT_EQ(capture.Texts(),
+            (std::vector<std::string>{
+                "Preferences could not be written: no room; keeping the change for this session"}));
+
+  // This session goes on with the changes it made.
+  EXPECT_EQ(prefs->GetInt("music", 1), 0);
+  EXPECT_EQ(prefs->GetString("language"), "French");
+  EXPECT_FALSE(prefs->HasKey("sfx"));
+  const auto entries = prefs->Entries();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].key, "language");
+  EXPECT_EQ(entries[1].key, "music");
+  EXPECT_EQ(entries[1].intValue, 0);
+
+  // Once the database takes writes again, the next flush stores them all.
+  MakeDatabaseWithSchema(File(), kAllowWrites);
+  EXPECT_TRUE(prefs->Flush());
+  EXPECT_EQ(prefs->UnwrittenChangeCount(), 0u);
+  prefs.reset();
+  auto reopened = Prefs::Open(File());
+  EXPECT_EQ(reopened->GetInt("music", 1), 0);
+  EXPECT_EQ(reopened->GetString("language"), "French");
+  EXPECT_FALSE(reopened->HasKey("sfx"));
+  EXPECT_EQ(capture.Lines().size(), 1u);
+}
+
+TEST_F(PrefsTest, ADeleteAllTheDatabaseRefusesHidesEverythingStored) {
+  {
+    auto prefs = Prefs::Open(File());
+    prefs->SetInt("a", 1);
+    prefs->SetInt("b", 2);
+  }
+  MakeDatabaseWithSchema(File(), kRefuseWrites);
+  LogCapture capture;
+  auto prefs = Prefs::Open(File());
+  EXPECT_FALSE(prefs->DeleteAll());
+  EXPECT_FALSE(prefs->SetInt("c", 3));
+  EXPECT_FALSE(prefs->HasKey("a"));
+  const auto entries = prefs->Entries();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].key, "c");
+  // Closing with changes still unwritten says how many are lost.
+  prefs.reset();
+  EXPECT_TRUE(capture.Contains("Preferences: 2 changes could not be stored and are lost"));
+  EXPECT_EQ(Prefs::Open(File())->GetInt("a"), 1);
+}
+
+TEST_F(PrefsTest, AWriteWhileAnotherProgramHoldsTheLockFailsAndIsWrittenLater) {
+  Prefs::Open(File())->SetInt("music", 1);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  LogCapture capture;
+  auto prefs = Prefs::Open(File());
+  EXPECT_EQ(prefs->SetInt("music", 0).error, "database is locked");
+  EXPECT_EQ(prefs->GetInt("music", 1), 0);
+
+  EXPECT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  EXPECT_TRUE(prefs->Flush());
+  prefs.reset();
+  EXPECT_EQ(Prefs::Open(File())->GetInt("music", 1), 0);
+  EXPECT_EQ(capture.Lines().size(), 1u);
+}
+
+TEST_F(PrefsTest, ValuesThisStoreNeverWritesReadAsNotSetAndShowAsStored) {
+  Prefs::Open(File())->SetInt("witness", 7);
+  MakeDatabaseWithSchema(File(),
+                         "INSERT INTO prefs VALUES ('big', 0, 9999999999, NULL);"
+                         "INSERT INTO prefs VALUES ('small', 0, -2147483649, NULL);"
+                         "INSERT INTO prefs VALUES ('half', 0, 1.5, NULL);"
+                         "INSERT INTO prefs VALUES ('noText', 1, NULL, NULL);"
+                         "INSERT INTO prefs VALUES ('oddKind', 7, 1, 'x');");
+  auto prefs = Prefs::Open(File());
+  struct Case {
+    const char* key;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"big", "9999999999"}, {"small", "-2147483649"}, {"half", "1.5"},
+      {"noText", "NULL"},    {"oddKind", "1"},
+  };
+  const auto entries = prefs->Entries();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(prefs->GetInt(c.key, -1), -1);
+    EXPECT_EQ(prefs->GetString(c.key, "default"), "default");
+    EXPECT_FALSE(prefs->HasKey(c.key));
+    const auto found = prefs->Find(c.key);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->kind, PrefsEntry::Kind::Unreadable);
+    EXPECT_EQ(found->text, c.stored);
+    // The list agrees with a single look-up, truncating nothing.
+    const auto listed = std::find_if(entries.begin(), entries.end(),
+                                     [&](const PrefsEntry& e) { return e.key == c.key; });
+    ASSERT_NE(listed, entries.end());
+    EXPECT_EQ(listed->kind, PrefsEntry::Kind::Unreadable);
+    EXPECT_EQ(listed->text, c.stored);
+  }
+  EXPECT_EQ(prefs->GetInt("witness"), 7);
+  // Setting such a key replaces what was there.
+  EXPECT_TRUE(prefs->SetInt("big", 3));
+  EXPECT_EQ(prefs->GetInt("big"), 3);
+}
+
+TEST_F(PrefsTest, FindTellsTheKindOfAnyValue) {
+  auto prefs = Prefs::OpenInMemory();
+  prefs->SetString("control", "\x01");
+  prefs->SetInt("zero", 0);
+  const auto text = prefs->Find("control");
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->key, "control");
+  EXPECT_EQ(text->kind, PrefsEntry::Kind::Text);
+  EXPECT_EQ(text->text, "\x01");
+  const auto number = prefs->Find("zero");
+  ASSERT_TRUE(number);
+  EXPECT_EQ(number->kind, PrefsEntry::Kind::Int);
+  EXPECT_EQ(number->intValue, 0);
+  EXPECT_FALSE(prefs->Find("absent"));
 }
 
 TEST_F(PrefsTest, InMemoryStoresAreSeparateAndForgotten) {
@@ -357,7 +501,7 @@ TEST(PrefsEntries, ListsEveryValueInKeyOrder) {
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[0].key, "Claim_Daily_Reward");
   EXPECT_EQ(entries[1].key, "IABTCF_AddtlConsent");
-  EXPECT_TRUE(entries[1].isText);
+  EXPECT_EQ(entries[1].kind, PrefsEntry::Kind::Text);
   EXPECT_EQ(entries[1].text, "1~2.3");
   EXPECT_EQ(entries[2].key, "music");
   EXPECT_EQ(entries[2].intValue, 1);
