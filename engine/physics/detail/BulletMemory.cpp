@@ -99,6 +99,14 @@ void Free(void* memory) {
 
 }  // namespace
 
+void* AllocateBulletMemory(std::size_t size) {
+  return Allocate(size);
+}
+
+void FreeBulletMemory(void* memory) {
+  Free(memory);
+}
+
 void InstallBulletMemory() {
   static const bool installed = [] {
     btAlignedAllocSetCustom(Allocate, Free);

@@ -6,10 +6,16 @@
 // seen its busiest moment. Everything else goes to the global operator new,
 // where the heap counters of the benchmarks see it.
 
+#include <cstddef>
+
 namespace engine::physics_detail {
 
 // Installs the allocator into Bullet. Call before Bullet allocates anything;
 // later calls do nothing.
 void InstallBulletMemory();
+
+// The allocator Bullet is given, open to the tests and benchmarks.
+void* AllocateBulletMemory(std::size_t size);
+void FreeBulletMemory(void* memory);
 
 }  // namespace engine::physics_detail
