@@ -49,6 +49,7 @@ PhysicsImpl::PhysicsImpl(World& world) : world_(world) {
   dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                         solver_.get(), config_.get());
   dynamics_->setGravity(ToBt(gravity_));
+  fixedBody_ = std::make_unique<btRigidBody>(0.0f, nullptr, nullptr);
   // Twice Bullet's default: ragdoll joints then stay together through the
   // jolt of a body hitting the ground.
   dynamics_->getSolverInfo().m_numIterations = 20;

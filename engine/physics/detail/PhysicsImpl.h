@@ -305,6 +305,10 @@ class PhysicsImpl {
   std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+  // What joints without a connected body hold on to. Bullet offers one
+  // process-wide body for this, but every joint added or removed writes to
+  // it, so two worlds on two threads would race on it.
+  std::unique_ptr<btRigidBody> fixedBody_;
   PairFilter filter_;
 
   glm::vec3 gravity_{0.0f, -9.81f, 0.0f};

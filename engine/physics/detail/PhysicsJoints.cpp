@@ -116,7 +116,7 @@ void PhysicsImpl::RebuildJoint(JointEntry* j) {
   }
   const btTransform frame(ToBt(t.rotation() * basis), ToBt(where));
   btRigidBody& bodyB = *own->body;
-  btRigidBody& bodyA = other ? *other->body : btTypedConstraint::getFixedBody();
+  btRigidBody& bodyA = other ? *other->body : *fixedBody_;
   const btTransform frameA = bodyA.getCenterOfMassTransform().inverse() * frame;
   const btTransform frameB = bodyB.getCenterOfMassTransform().inverse() * frame;
   switch (desc.kind) {
