@@ -26,6 +26,12 @@ bool ChildShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b) {
   return ea->impl->LayersTouch(ea->layer, eb->layer);
 }
 
+// Bullet's process-wide settings, made once for every world: the allocator,
+// and the compound pair callbacks, which reach the layer matrix through each
+// shape's own world and so serve any number of worlds on any threads. Bullet
+// also bumps two counters of its own without a lock while it runs (the
+// solver's split-impulse recoveries, a debug number for each new rigid body);
+// nothing reads them, but worlds stepping on several threads do race on them.
 void SetUpBulletOnce() {
   static const bool done = [] {
     InstallBulletMemory();
