@@ -11,7 +11,8 @@
 // best pass in microseconds per query, how many queries hit (and, for the
 // all-hits queries, how many hits they wrote), and the heap allocations of a
 // pass once warmed up. Plus one benchmark of the physics
-// step itself: a hundred boxes falling onto a floor.
+// step itself: a hundred boxes falling onto a floor, and one of the
+// small-block allocator Bullet runs on, on one thread and on two.
 
 #include <benchmark/benchmark.h>
 
@@ -32,6 +33,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BulletMemory.h"
 
 namespace {
 
@@ -130,7 +132,7 @@ void RunPasses(benchmark::State& state, Pass&& pass) {
   state.counters["allocs_per_pass"] = static_cast<double>(allocations);
 }
 
-void BM_RaycastClosest(benchmark::State& state) {
+void BM_PhysicsRaycastClosest(benchmark::State& state) {
   RunPasses(state, [](Field& f) {
     PassResult result;
     engine::RaycastHit hit;
@@ -141,9 +143,9 @@ void BM_RaycastClosest(benchmark::State& state) {
     return result;
   });
 }
-BENCHMARK(BM_RaycastClosest)->Iterations(kPasses)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsRaycastClosest)->Iterations(kPasses)->Unit(benchmark::kMillisecond);
 
-void BM_RaycastAllBufferOfFive(benchmark::State& state) {
+void BM_PhysicsRaycastAllBufferOfFive(benchmark::State& state) {
   RunPasses(state, [](Field& f) {
     PassResult result;
     std::array<engine::RaycastHit, 5> buffer;
@@ -156,9 +158,9 @@ void BM_RaycastAllBufferOfFive(benchmark::State& state) {
     return result;
   });
 }
-BENCHMARK(BM_RaycastAllBufferOfFive)->Iterations(kPasses)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsRaycastAllBufferOfFive)->Iterations(kPasses)->Unit(benchmark::kMillisecond);
 
-void BM_SphereCastClosestRadius01(benchmark::State& state) {
+void BM_PhysicsSphereCastClosestRadius01(benchmark::State& state) {
   RunPasses(state, [](Field& f) {
     PassResult result;
     engine::RaycastHit hit;
@@ -170,9 +172,9 @@ void BM_SphereCastClosestRadius01(benchmark::State& state) {
     return result;
   });
 }
-BENCHMARK(BM_SphereCastClosestRadius01)->Iterations(kPasses)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsSphereCastClosestRadius01)->Iterations(kPasses)->Unit(benchmark::kMillisecond);
 
-void BM_SphereCastAllRadius01BufferOfFive(benchmark::State& state) {
+void BM_PhysicsSphereCastAllRadius01BufferOfFive(benchmark::State& state) {
   RunPasses(state, [](Field& f) {
     PassResult result;
     std::array<engine::RaycastHit, 5> buffer;
@@ -185,13 +187,15 @@ void BM_SphereCastAllRadius01BufferOfFive(benchmark::State& state) {
     return result;
   });
 }
-BENCHMARK(BM_SphereCastAllRadius01BufferOfFive)->Iterations(kPasses)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsSphereCastAllRadius01BufferOfFive)
+    ->Iterations(kPasses)
+    ->Unit(benchmark::kMillisecond);
 
 // A hundred boxes dropped in a loose grid onto a floor: one frame (one fixed
 // step) with contacts appearing, touching and resting. The drop is played
 // twice to warm up (Bullet's solver sizes its pools to the largest pile it
 // has seen), then the boxes are put back and the measured frames replay it.
-void BM_StepHundredFallingBoxes(benchmark::State& state) {
+void BM_PhysicsStepHundredFallingBoxes(benchmark::State& state) {
   engine::World world(std::make_unique<engine::VirtualClock>(0.02));
   world.CreateObject("floor").AddComponent<engine::BoxCollider>(glm::vec3(100, 1, 100));
   std::vector<engine::Rigidbody*> boxes;
@@ -226,6 +230,35 @@ void BM_StepHundredFallingBoxes(benchmark::State& state) {
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
 }
-BENCHMARK(BM_StepHundredFallingBoxes)->Iterations(150)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepHundredFallingBoxes)->Iterations(150)->Unit(benchmark::kMicrosecond);
+
+// Bullet's memory as a step uses it: a burst of 256 blocks of mixed small
+// sizes (tree nodes, pairs, manifolds, solver pools are 16 to 400 bytes),
+// freed in another order than they came. On two threads, each thread runs
+// its own bursts at the same time, as two worlds stepping side by side do.
+// The time is per burst and thread; items are blocks, summed over threads.
+void BM_PhysicsSmallBlocks(benchmark::State& state) {
+  constexpr int kBurst = 256;
+  engine::Random rng(kSeed + static_cast<std::uint64_t>(state.thread_index()));
+  std::array<std::size_t, kBurst> sizes{};
+  std::array<int, kBurst> order{};
+  for (int i = 0; i < kBurst; ++i) {
+    sizes[static_cast<size_t>(i)] = static_cast<std::size_t>(rng.Range(16, 401));
+    order[static_cast<size_t>(i)] = i;
+  }
+  for (int i = kBurst - 1; i > 0; --i)
+    std::swap(order[static_cast<size_t>(i)], order[static_cast<size_t>(rng.Range(0, i + 1))]);
+  std::array<void*, kBurst> blocks{};
+  for (auto _ : state) {
+    for (int i = 0; i < kBurst; ++i)
+      blocks[static_cast<size_t>(i)] =
+          engine::physics_detail::AllocateBulletMemory(sizes[static_cast<size_t>(i)]);
+    benchmark::DoNotOptimize(blocks.data());
+    for (const int i : order)
+      engine::physics_detail::FreeBulletMemory(blocks[static_cast<size_t>(i)]);
+  }
+  state.SetItemsProcessed(state.iterations() * kBurst);
+}
+BENCHMARK(BM_PhysicsSmallBlocks)->Threads(1)->Threads(2)->UseRealTime();
 
 }  // namespace

@@ -11,6 +11,12 @@
 // Structural changes (a collider or body enabled or disabled, a shape
 // resized, a body's colliders changed) only mark entries; Flush builds the
 // Bullet side before the next step or query.
+//
+// PhysicsImpl's members are defined by concept: PhysicsImpl.cpp (set-up,
+// settings, the step), PhysicsColliders.cpp, PhysicsShapes.cpp,
+// PhysicsBodies.cpp, PhysicsJoints.cpp, PhysicsSync.cpp (scene to Bullet and
+// back), PhysicsContacts.cpp (contacts and their callbacks) and
+// PhysicsQueries.cpp.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -27,6 +33,7 @@
 #include <vector>
 
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/detail/BulletConvert.h"
 
 namespace engine {
 class World;
@@ -42,6 +49,9 @@ namespace engine::physics_detail {
 class PhysicsImpl;
 struct BodyEntry;
 struct ColliderEntry;
+
+// Friction of every collider (there are no materials yet).
+inline constexpr float kFriction = 0.6f;
 
 enum class ShapeKind : std::uint8_t { Box, Sphere, Capsule, Mesh };
 
@@ -85,12 +95,6 @@ struct ObjectTag {
   BodyEntry* body = nullptr;          // Body: itself; Trigger: the body it rides on, if any
   std::uint32_t layerBits = 0;        // layers of the colliders in the object
   std::uint32_t touchMask = 0;        // layers they may touch
-};
-
-struct Pose {
-  glm::vec3 position{0.0f};
-  glm::quat rotation = glm::identity<glm::quat>();
-  glm::vec3 scale{1.0f};
 };
 
 struct ColliderEntry {
@@ -148,6 +152,9 @@ struct BodyEntry {
   btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0}, preCenter{0, 0, 0};
 };
 
+// In the world and moved by the simulation (not kinematic).
+bool IsDynamic(const BodyEntry& b);
+
 struct JointEntry {
   PhysicsImpl* impl = nullptr;
   Joint* joint = nullptr;
@@ -176,6 +183,21 @@ struct PendingEvent {
   EventKind kind = EventKind::TriggerEnter;
   ContactPair pair;
 };
+
+// An entry from one of the pools: a free one when there is one, else a new
+// one that belongs to `impl`.
+template <typename Entry>
+Entry* TakeEntry(std::vector<std::unique_ptr<Entry>>& pool, std::vector<Entry*>& freeEntries,
+                 PhysicsImpl* impl) {
+  if (freeEntries.empty()) {
+    pool.push_back(std::make_unique<Entry>());
+    pool.back()->impl = impl;
+    return pool.back().get();
+  }
+  Entry* e = freeEntries.back();
+  freeEntries.pop_back();
+  return e;
+}
 
 struct QueryFilter {
   std::uint32_t mask = 0;
@@ -232,7 +254,6 @@ class PhysicsImpl {
     PhysicsImpl* impl = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
   };
-  ColliderEntry* NewCollider();
   void FreeCollider(ColliderEntry* e);
   void QueueCollider(ColliderEntry* e);
   void QueueBody(BodyEntry* b);
@@ -248,6 +269,8 @@ class PhysicsImpl {
   void RebuildBody(BodyEntry* b);
   void PlaceBody(BodyEntry* b, btCollisionShape* shape, const Pose& pose);
   void ApplyBodySettings(BodyEntry* b);
+  // Bullet's damping depends on the step; retuned when the step changes.
+  void SetDampingStep(float dt);
   void UpdateBodyTag(BodyEntry* b);
   void UpdateOwnTag(ColliderEntry* e);
   void RemoveBodyFromWorld(BodyEntry* b);
@@ -282,6 +305,10 @@ class PhysicsImpl {
   std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+  // What joints without a connected body hold on to. Bullet offers one
+  // process-wide body for this, but every joint added or removed writes to
+  // it, so two worlds on two threads would race on it.
+  std::unique_ptr<btRigidBody> fixedBody_;
   PairFilter filter_;
 
   glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
