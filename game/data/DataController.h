@@ -159,7 +159,10 @@ class DataController : public SingletonPersistent<DataController> {
   // from level 8 on. Saves nothing.
   void ResetNewDay();
 
-  GameDataSave GetGameData() const { return gameData; }
+  // The record itself: this controller is its only keeper, so changes made
+  // through it are the player's progress (saved by the next save).
+  GameDataSave& GetGameData() { return gameData; }
+  const GameDataSave& GetGameData() const { return gameData; }
   void SetGameData(GameDataSave gd) { gameData = std::move(gd); }
 
   const std::filesystem::path& DataPath() const { return dataPath_; }

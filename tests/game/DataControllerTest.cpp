@@ -242,6 +242,21 @@ TEST_F(Startup, FocusLossAndQuitSaveButNotBeforeTheSaveWasRead) {
   EXPECT_EQ(DataController::Instance(), nullptr) << "the object is gone with the world's teardown";
 }
 
+TEST_F(Startup, ChangesThroughGetGameDataReachTheRecordAndTheNextSave) {
+  DataController& dc = Boot();
+  // Bound the way a caller holding on to the record would; a copy would
+  // take the changes with it.
+  auto&& record = dc.GetGameData();
+  record.cash = 321;
+  record.level = 3;
+  EXPECT_EQ(dc.gameData.cash, 321);
+  dc.SaveData();
+  const auto onDisk = GameDataJson::Read(ReadFile(folder / "data.dat")).data;
+  ASSERT_TRUE(onDisk);
+  EXPECT_EQ(onDisk->cash, 321);
+  EXPECT_EQ(onDisk->level, 3);
+}
+
 TEST_F(Startup, ResetDataEmptiesRegisteredAssetCaches) {
   DataController& dc = Boot();
   int cleared = 0;
