@@ -70,11 +70,14 @@ void DataController::LoadData() {
 }
 
 void DataController::LoadLocalData() {
-  if (SaveFileStore::Exists(dataPath_)) {
-    const auto text = SaveFileStore::ReadText(dataPath_);
+  const engine::FileText main = SaveFileStore::Read(dataPath_);
+  if (!main.missing) {
+    // Something that is not a regular file (a pipe, a folder) is an
+    // unreadable save like any other: refused, never waited on.
     GameDataReadResult read =
-        text ? GameDataJson::Read(*text)
-             : GameDataReadResult{std::nullopt, "the save file cannot be read"};
+        main.text
+            ? GameDataJson::Read(*main.text)
+            : GameDataReadResult{std::nullopt, "the save file cannot be read: " + main.problem};
     if (read.data) {
       gameData = std::move(*read.data);
     } else {
@@ -94,14 +97,12 @@ void DataController::LoadLocalData() {
 }
 
 void DataController::RestoreFromBackup() {
-  if (SaveFileStore::Exists(backupPath_)) {
-    if (const auto text = SaveFileStore::ReadText(backupPath_)) {
-      GameDataReadResult read = GameDataJson::Read(*text);
-      if (read.data) {
-        gameData = std::move(*read.data);
-        SaveData();
-        return;
-      }
+  if (const auto text = SaveFileStore::ReadText(backupPath_)) {
+    GameDataReadResult read = GameDataJson::Read(*text);
+    if (read.data) {
+      gameData = std::move(*read.data);
+      SaveData();
+      return;
     }
   }
   ResetData();

@@ -7,8 +7,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <new>
-#include <stdexcept>
 #include <vector>
 
 #include "engine/core/WallClock.h"
@@ -105,31 +103,12 @@ bool SaveFileStore::Exists(const std::filesystem::path& path) {
   return std::filesystem::is_regular_file(path, ec);
 }
 
+engine::FileText SaveFileStore::Read(const std::filesystem::path& path) {
+  return engine::ReadRegularFile(path);
+}
+
 std::optional<std::string> SaveFileStore::ReadText(const std::filesystem::path& path) {
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.Get() < 0) return std::nullopt;
-  struct stat info {};
-  if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  // A file too large to hold in memory is as unreadable as a missing one.
-  try {
-    std::string text;
-    text.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[64 * 1024];
-    while (true) {
-      const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return std::nullopt;
-      }
-      if (n == 0) break;
-      text.append(buffer, static_cast<std::size_t>(n));
-    }
-    return text;
-  } catch (const std::bad_alloc&) {
-    return std::nullopt;
-  } catch (const std::length_error&) {
-    return std::nullopt;
-  }
+  return Read(path).text;
 }
 
 bool SaveFileStore::WriteTextAtomic(const std::filesystem::path& target, std::string_view text,
@@ -172,7 +151,8 @@ bool SaveFileStore::WriteTextAtomic(const std::filesystem::path& target, std::st
 }
 
 std::optional<std::filesystem::path> SaveFileStore::KeepAside(const std::filesystem::path& path) {
-  if (!Exists(path)) return std::nullopt;
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return std::nullopt;
   const std::string base =
       path.filename().string() + ".unreadable-" + StampText(engine::WallClock::Current().Now());
   const std::filesystem::path folder = FolderOf(path);

@@ -15,6 +15,7 @@
 #include "game/data/GameDataJson.h"
 #include "game/mission/ISceneLoader.h"
 #include "support/TempFolder.h"
+#include "support/UnwrittenPipe.h"
 
 namespace game {
 namespace {
@@ -174,6 +175,22 @@ TEST_F(Startup, AnUnreadableMainFileWithoutBackupGivesAFreshSaveAndKeepsTheOldBy
       EXPECT_EQ(ReadFile(e.path()), garbage);
     }
   EXPECT_EQ(scenes.requests.at(0).scene, "GamePlay");
+}
+
+TEST_F(Startup, APipeInPlaceOfTheSaveIsAnUnreadableSaveNotAWait) {
+  testing_support::UnwrittenPipe pipe(folder / "data.dat");
+  ASSERT_TRUE(pipe.Made());
+  DataController& dc = Boot();
+  EXPECT_FALSE(pipe.Stop()) << "start-up waited for a writer";
+  EXPECT_EQ(dc.gameData.level, 0);
+  ASSERT_FALSE(log.Lines().empty());
+  EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Warning);
+  EXPECT_EQ(log.Lines()[0].text,
+            "System.Exception :the save file cannot be read: not a regular file");
+  // The pipe is moved aside like any unreadable save; a real save replaces it.
+  EXPECT_EQ(KeptAsideCount(), 1);
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder / "data.dat"));
+  EXPECT_TRUE(GameDataJson::Read(ReadFile(folder / "data.dat")).data);
 }
 
 TEST_F(Startup, ASaveFromAnEarlierDayResetsTheDay) {

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "engine/core/WallClock.h"
 #include "game/data/GameDataJson.h"
 #include "game/data/SaveFileStore.h"
+#include "support/UnwrittenPipe.h"
 
 namespace game {
 namespace {
@@ -80,6 +82,48 @@ TEST_F(SaveFileStoreTest, MissingFilesAndFoldersReadAsNothing) {
   fs::create_directory(folder / "dir.dat");
   EXPECT_FALSE(SaveFileStore::Exists(folder / "dir.dat"));
   EXPECT_EQ(SaveFileStore::ReadText(folder / "dir.dat"), std::nullopt);
+}
+
+TEST_F(SaveFileStoreTest, APipeInPlaceOfASaveIsRefusedNotWaitedOn) {
+  for (const char* name : {"data.dat", "dataBackUp.dat"}) {
+    SCOPED_TRACE(name);
+    testing_support::UnwrittenPipe pipe(folder / name);
+    ASSERT_TRUE(pipe.Made());
+    const auto text = SaveFileStore::ReadText(folder / name);
+    EXPECT_FALSE(pipe.Stop()) << "the read waited for a writer";
+    EXPECT_EQ(text, std::nullopt);
+  }
+}
+
+TEST_F(SaveFileStoreTest, AReadSaysWhyThereIsNoText) {
+  ASSERT_EQ(::mkfifo((folder / "pipe.dat").c_str(), 0600), 0);
+  fs::create_directory(folder / "dir.dat");
+  WriteFile(folder / "data.dat", kBinary);
+  fs::create_symlink(folder / "data.dat", folder / "link.dat");
+  fs::create_symlink(folder / "gone.dat", folder / "dangling.dat");
+  struct Case {
+    const char* name;
+    bool text, missing;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"data.dat", true, false, ""},
+      {"link.dat", true, false, ""},  // a save folder may be reached through links
+      {"nothing.dat", false, true, "No such file or directory"},
+      {"dangling.dat", false, true, "No such file or directory"},
+      {"pipe.dat", false, false, "not a regular file"},
+      {"dir.dat", false, false, "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const engine::FileText read = SaveFileStore::Read(folder / c.name);
+    EXPECT_EQ(read.text.has_value(), c.text);
+    if (c.text) {
+      EXPECT_EQ(*read.text, kBinary);
+    }
+    EXPECT_EQ(read.missing, c.missing);
+    EXPECT_EQ(read.problem, c.problem);
+  }
 }
 
 TEST_F(SaveFileStoreTest, AtomicWriteCreatesAndReplacesTheFile) {
@@ -157,6 +201,16 @@ TEST_F(SaveFileStoreTest, KeepAsideNeverReplacesAnEarlierKeptFile) {
   EXPECT_EQ(*second, folder / "data.dat.unreadable-20240305-090703-2");
   EXPECT_EQ(ReadFile(*first), "first");
   EXPECT_EQ(ReadFile(*second), "second");
+}
+
+TEST_F(SaveFileStoreTest, KeepAsideMovesWhateverStandsInTheSavesPlace) {
+  engine::ManualWallClock clock(engine::DateTime{2024, 3, 5, 9, 7, 3, 0});
+  engine::WallClockScope scope(clock);
+  ASSERT_EQ(::mkfifo((folder / "data.dat").c_str(), 0600), 0);
+  const auto aside = SaveFileStore::KeepAside(folder / "data.dat");
+  ASSERT_TRUE(aside.has_value());
+  EXPECT_TRUE(fs::is_fifo(*aside));
+  EXPECT_EQ(Names(), std::vector<std::string>{"data.dat.unreadable-20240305-090703"});
 }
 
 TEST_F(SaveFileStoreTest, KeepAsideOfAMissingFileDoesNothing) {
