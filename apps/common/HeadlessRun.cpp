@@ -44,6 +44,7 @@ int RunHeadless(const Options& options, bool campaign) {
   const game::DataController* data = game::DataController::Instance();
   const int level = data ? data->gameData.level : -1;
   const int cash = data ? data->gameData.cash : 0;
+  const bool savesHeld = data && data->SavesHeld();
   const std::string scene = world.GetActiveScene().GetName();
   world.Quit();
   engine::Log::RemoveListener(counter);
@@ -52,7 +53,8 @@ int RunHeadless(const Options& options, bool campaign) {
               folder.c_str());
   std::printf("  ran %d frames: %.2f s of game time on the virtual clock\n", frames,
               world.GetTime().time);
-  std::printf("  save: level %d, cash %d, written to %s\n", level, cash,
+  std::printf("  save: level %d, cash %d, %s %s\n", level, cash,
+              savesHeld ? "not written over the unreadable" : "written to",
               (folder / "data.dat").c_str());
   std::printf("  scene at the end: \"%s\"\n", scene.c_str());
   std::printf("  %d log lines%s\n", logLines, trace ? ", trace written" : "");

@@ -84,8 +84,18 @@ void DataController::LoadLocalData() {
       engine::Log::Warning("System.Exception :{}", read.error);
       // The unreadable file is kept, not overwritten: the player's progress
       // may still be recovered from it by hand.
-      if (auto kept = SaveFileStore::KeepAside(dataPath_))
+      std::error_code why;
+      if (auto kept = SaveFileStore::KeepAside(dataPath_, why)) {
         engine::Log::Warning("Unreadable save kept as {}", kept->filename().string());
+      } else if (why != std::errc::no_such_file_or_directory) {
+        // It cannot be moved (a read-only folder, say): any save would now
+        // write over it, so this session plays on without saving.
+        savesHeld_ = true;
+        engine::Log::Error(
+            "The unreadable save cannot be moved aside ({}): it is left as it is and nothing is "
+            "saved until the next start",
+            why.message());
+      }
       RestoreFromBackup();
     }
     if (ToolHelper::IsPassNextDay(gameData.saveTime)) ResetNewDay();
@@ -109,6 +119,7 @@ void DataController::RestoreFromBackup() {
 }
 
 void DataController::SaveData() {
+  if (savesHeld_) return;  // said once, when the hold began
   gameData.saveTime = ToolHelper::ConvertToUnixTimeNow();
   std::error_code reason;
   if (!SaveFileStore::WriteTextAtomic(dataPath_, GameDataJson::Write(gameData), reason)) {

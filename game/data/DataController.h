@@ -151,8 +151,12 @@ class DataController : public SingletonPersistent<DataController> {
   void LoadData();
   // Reads the main file, falling back to the backup, then a fresh record.
   void LoadLocalData();
-  // Stamps the record with the current time and writes it to the main file.
+  // Stamps the record with the current time and writes it to the main file;
+  // nothing while saves are held.
   void SaveData();
+  // True for the rest of the session when an unreadable save could not be
+  // moved aside: writing would destroy it, so nothing is written.
+  bool SavesHeld() const { return savesHeld_; }
   // Replaces the record with a fresh one and saves it.
   void ResetData();
   // The once-a-day reset: daily flags, and the day's battle-pass missions
@@ -191,6 +195,7 @@ class DataController : public SingletonPersistent<DataController> {
 
   std::filesystem::path dataPath_;
   std::filesystem::path backupPath_;
+  bool savesHeld_ = false;
   static inline IBattlePassMissionDealer* missionDealer_ = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -150,23 +151,35 @@ bool SaveFileStore::WriteTextAtomic(const std::filesystem::path& target, std::st
   return WriteTextAtomic(target, text, ignored);
 }
 
-std::optional<std::filesystem::path> SaveFileStore::KeepAside(const std::filesystem::path& path) {
+std::optional<std::filesystem::path> SaveFileStore::KeepAside(const std::filesystem::path& path,
+                                                              std::error_code& reason) {
+  reason.clear();
   std::error_code ec;
-  if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return std::nullopt;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+    reason = std::make_error_code(std::errc::no_such_file_or_directory);
+    return std::nullopt;
+  }
   const std::string base =
       path.filename().string() + ".unreadable-" + StampText(engine::WallClock::Current().Now());
   const std::filesystem::path folder = FolderOf(path);
-  // A handful of tries covers several bad saves within one second; beyond
-  // that something is looping and the file had better stay where it is.
-  for (int n = 1; n <= 100; ++n) {
+  // The names never run out: a taken one is an entry of the folder, and
+  // counting on past every entry there is always finds a free one.
+  for (std::uint64_t n = 1;; ++n) {
     const std::filesystem::path aside = folder / (n == 1 ? base : base + "-" + std::to_string(n));
     if (RenameNoReplace(path, aside)) {
       SyncFolder(folder);
       return aside;
     }
-    if (errno != EEXIST) return std::nullopt;
+    if (errno != EEXIST) {
+      reason = LastError();
+      return std::nullopt;
+    }
   }
-  return std::nullopt;
+}
+
+std::optional<std::filesystem::path> SaveFileStore::KeepAside(const std::filesystem::path& path) {
+  std::error_code ignored;
+  return KeepAside(path, ignored);
 }
 
 }  // namespace game

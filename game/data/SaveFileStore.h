@@ -52,7 +52,9 @@ class SaveFileStore {
   // fresh one written in its place. Never replaces an earlier kept file: a
   // second one in the same second gets "-2", "-3", ... after the stamp.
   // Returns the new path; nothing when `path` is missing or cannot be renamed
-  // (then it is untouched).
+  // (then it is untouched), with `reason` saying why.
+  static std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& path,
+                                                        std::error_code& reason);
   static std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& path);
 
  private:

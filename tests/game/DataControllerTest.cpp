@@ -14,6 +14,7 @@
 #include "game/data/DataController.h"
 #include "game/data/GameDataJson.h"
 #include "game/mission/ISceneLoader.h"
+#include "support/PinnedFile.h"
 #include "support/TempFolder.h"
 #include "support/UnwrittenPipe.h"
 
@@ -175,6 +176,50 @@ TEST_F(Startup, AnUnreadableMainFileWithoutBackupGivesAFreshSaveAndKeepsTheOldBy
       EXPECT_EQ(ReadFile(e.path()), garbage);
     }
   EXPECT_EQ(scenes.requests.at(0).scene, "GamePlay");
+}
+
+TEST_F(Startup, AnUnreadableSaveIsKeptAsideHoweverManyNamesAreTaken) {
+  // The fixture's clock stands still: every bad start lands in one second.
+  const std::string stamped = "data.dat.unreadable-20261223-103000";
+  WriteFile(folder / stamped, "earlier");
+  for (int n = 2; n <= 100; ++n) WriteFile(folder / (stamped + "-" + std::to_string(n)), "earlier");
+  const std::string garbage = "{\"level\":31,";
+  WriteFile(folder / "data.dat", garbage);
+  DataController& dc = Boot();
+  EXPECT_EQ(dc.gameData.level, 0);
+  EXPECT_EQ(KeptAsideCount(), 101);
+  EXPECT_EQ(ReadFile(folder / (stamped + "-101")), garbage);
+  EXPECT_TRUE(GameDataJson::Read(ReadFile(folder / "data.dat")).data);
+}
+
+TEST_F(Startup, AnUnreadableSaveThatCannotBeMovedIsNeverWrittenOver) {
+  const std::string garbage = "{\"level\":31,";
+  WriteFile(folder / "data.dat", garbage);
+  testing_support::PinnedFile pin(folder / "data.dat");
+  if (!pin.Pinned()) GTEST_SKIP() << "no way to stop a rename here";
+  const auto errors = [this] {
+    std::vector<std::string> out;
+    for (const auto& line : log.Lines())
+      if (line.level == engine::LogLevel::Error) out.push_back(line.text);
+    return out;
+  };
+
+  DataController& dc = Boot();
+  EXPECT_EQ(dc.gameData.level, 0) << "the game plays on with a fresh record";
+  EXPECT_TRUE(dc.SavesHeld());
+  ASSERT_EQ(errors().size(), 1u);
+  EXPECT_EQ(errors()[0].rfind("The unreadable save cannot be moved aside (", 0), 0u) << errors()[0];
+  EXPECT_EQ(scenes.requests.at(0).scene, "GamePlay");
+
+  // Every later save of the session is held, without another word.
+  dc.gameData.cash = 500;
+  dc.SetTimeStamp("Crate_timestamp", 1.0);
+  dc.ResetData();
+  world.SendApplicationFocus(false);
+  world.Quit();
+  EXPECT_EQ(errors().size(), 1u);
+  EXPECT_EQ(ReadFile(folder / "data.dat"), garbage);
+  EXPECT_EQ(KeptAsideCount(), 0);
 }
 
 TEST_F(Startup, APipeInPlaceOfTheSaveIsAnUnreadableSaveNotAWait) {

@@ -15,6 +15,7 @@
 #include "engine/core/WallClock.h"
 #include "game/data/GameDataJson.h"
 #include "game/data/SaveFileStore.h"
+#include "support/PinnedFile.h"
 #include "support/UnwrittenPipe.h"
 
 namespace game {
@@ -201,6 +202,36 @@ TEST_F(SaveFileStoreTest, KeepAsideNeverReplacesAnEarlierKeptFile) {
   EXPECT_EQ(*second, folder / "data.dat.unreadable-20240305-090703-2");
   EXPECT_EQ(ReadFile(*first), "first");
   EXPECT_EQ(ReadFile(*second), "second");
+}
+
+TEST_F(SaveFileStoreTest, KeepAsideNamesNeverRunOut) {
+  engine::ManualWallClock clock(engine::DateTime{2024, 3, 5, 9, 7, 3, 0});
+  engine::WallClockScope scope(clock);
+  const std::string stamped = "data.dat.unreadable-20240305-090703";
+  WriteFile(folder / stamped, "earlier");
+  for (int n = 2; n <= 150; ++n) WriteFile(folder / (stamped + "-" + std::to_string(n)), "earlier");
+  const fs::path main = folder / "data.dat";
+  WriteFile(main, "latest");
+
+  const auto aside = SaveFileStore::KeepAside(main);
+  ASSERT_TRUE(aside.has_value()) << "every name of the second was taken";
+  EXPECT_EQ(*aside, folder / (stamped + "-151"));
+  EXPECT_EQ(ReadFile(*aside), "latest");
+  EXPECT_FALSE(fs::exists(main));
+  EXPECT_EQ(ReadFile(folder / stamped), "earlier");
+  EXPECT_EQ(ReadFile(folder / (stamped + "-150")), "earlier");
+}
+
+TEST_F(SaveFileStoreTest, AKeepAsideThatCannotRenameSaysWhyAndLeavesTheFile) {
+  const fs::path main = folder / "data.dat";
+  WriteFile(main, kBinary);
+  testing_support::PinnedFile pin(main);
+  if (!pin.Pinned()) GTEST_SKIP() << "no way to stop a rename here";
+  std::error_code reason;
+  EXPECT_EQ(SaveFileStore::KeepAside(main, reason), std::nullopt);
+  EXPECT_TRUE(reason);
+  EXPECT_EQ(ReadFile(main), kBinary);
+  EXPECT_EQ(Names(), std::vector<std::string>{"data.dat"});
 }
 
 TEST_F(SaveFileStoreTest, KeepAsideMovesWhateverStandsInTheSavesPlace) {
