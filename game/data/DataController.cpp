@@ -53,6 +53,9 @@ void DataController::OnStart() {
   const SaveFileStore store(folder);
   dataPath_ = store.MainPath();
   backupPath_ = store.BackupPath();
+  // Saves interrupted by a kill leave their temporary files behind.
+  if (const int removed = SaveFileStore::RemoveStaleTemporaries(dataPath_))
+    engine::Log::Info("Unfinished saves removed: {}", removed);
   LoadData();
 }
 

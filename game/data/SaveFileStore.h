@@ -38,13 +38,21 @@ class SaveFileStore {
   static std::optional<std::string> ReadText(const std::filesystem::path& path);
 
   // Replaces `target` with `text` atomically: the text goes to a new
-  // temporary file in the same folder, is flushed to the disk, and the
-  // temporary file is then renamed over `target`. On any failure the previous
+  // temporary file in the same folder (".<name>.tmp-XXXXXX", locked while it
+  // is written), is flushed to the disk, and the temporary file is then
+  // renamed over `target`. On any failure the previous
   // file stays as it was, no temporary file is left, `reason` says why and
   // the result is false.
   static bool WriteTextAtomic(const std::filesystem::path& target, std::string_view text,
                               std::error_code& reason);
   static bool WriteTextAtomic(const std::filesystem::path& target, std::string_view text);
+
+  // Removes the temporary files that writers of `target` killed mid-write
+  // left in its folder, and returns how many. Only target's own temporary
+  // names, only that folder, only regular files; a temporary file that a
+  // writer is writing right now (another instance on the same folder) is
+  // locked by it and stays.
+  static int RemoveStaleTemporaries(const std::filesystem::path& target);
 
   // Renames `path` (whatever stands there: a file, a pipe, a folder) to
   // "<name>.unreadable-<YYYYMMDD-HHMMSS>" in the same folder, stamped with

@@ -178,6 +178,18 @@ TEST_F(Startup, AnUnreadableMainFileWithoutBackupGivesAFreshSaveAndKeepsTheOldBy
   EXPECT_EQ(scenes.requests.at(0).scene, "GamePlay");
 }
 
+TEST_F(Startup, StartUpRemovesWhatSavesKilledMidWriteLeftBehind) {
+  const GameDataSave save = SaveAt(4, {2026, 12, 23, 0, 1, 0});
+  WriteFile(folder / "data.dat", GameDataJson::Write(save));
+  WriteFile(folder / ".data.dat.tmp-K1lled", "{\"level\":4,\"ca");
+  WriteFile(folder / ".data.dat.tmp-9xQ2mZ", std::string(100000, ' '));
+  DataController& dc = Boot();
+  EXPECT_EQ(dc.gameData, save);
+  EXPECT_FALSE(std::filesystem::exists(folder / ".data.dat.tmp-K1lled"));
+  EXPECT_FALSE(std::filesystem::exists(folder / ".data.dat.tmp-9xQ2mZ"));
+  EXPECT_EQ(log.Texts(), std::vector<std::string>{"Unfinished saves removed: 2"});
+}
+
 TEST_F(Startup, AnUnreadableSaveIsKeptAsideHoweverManyNamesAreTaken) {
   // The fixture's clock stands still: every bad start lands in one second.
   const std::string stamped = "data.dat.unreadable-20261223-103000";

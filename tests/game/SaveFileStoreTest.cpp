@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/WallClock.h"
@@ -175,6 +179,85 @@ TEST_F(SaveFileStoreTest, WritingWhereNoFileCanBeFails) {
   EXPECT_TRUE(reason);
   EXPECT_EQ(ReadFile(folder / "data.dat" / "inside"), "x");
   EXPECT_EQ(Names(), (std::vector<std::string>{"data.dat", "plain"}));
+}
+
+// A writer that is still writing holds the lock of its temporary file; the
+// test holds one the same way (flock locks belong to an open file, so this
+// stands for another process as well).
+class HeldLock {
+ public:
+  explicit HeldLock(const fs::path& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    locked_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+  }
+  ~HeldLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool Locked() const { return locked_; }
+
+ private:
+  int fd_;
+  bool locked_ = false;
+};
+
+TEST_F(SaveFileStoreTest, StaleTemporariesOfTheSaveAndNothingElseAreRemoved) {
+  const fs::path main = folder / "data.dat";
+  WriteFile(main, kBinary);
+  for (const char* stale : {".data.dat.tmp-Ab12Cd", ".data.dat.tmp-zzzzzz"})
+    WriteFile(folder / stale, std::string(4096, 's'));
+  WriteFile(folder / ".data.dat.tmp-Live01", "being written");
+  HeldLock writer(folder / ".data.dat.tmp-Live01");
+  ASSERT_TRUE(writer.Locked());
+  const std::vector<std::string> others = {
+      ".data.dat.tmp-abc",      // not a name mkstemp makes
+      ".data.dat.tmp-abc!ef",   //
+      ".data.dat.tmp-abcdefg",  //
+      ".prefs.db.tmp-abcdef",   // another file's
+      "data.dat.tmp-abcdef",    //
+      ".dataBackUp.dat.tmp-abcdef",
+  };
+  for (const auto& name : others) WriteFile(folder / name, "other");
+  fs::create_directory(folder / ".data.dat.tmp-Dir123");
+  fs::create_directory(folder / "sub");
+  WriteFile(folder / "sub" / ".data.dat.tmp-abcdef", "elsewhere");
+  WriteFile(folder / "sub" / "target", "linked");
+  fs::create_symlink(folder / "sub" / "target", folder / ".data.dat.tmp-Link01");
+
+  EXPECT_EQ(SaveFileStore::RemoveStaleTemporaries(main), 2);
+  std::vector<std::string> expected = others;
+  for (const char* kept :
+       {"data.dat", ".data.dat.tmp-Live01", ".data.dat.tmp-Dir123", "sub", ".data.dat.tmp-Link01"})
+    expected.push_back(kept);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Names(), expected);
+  EXPECT_EQ(ReadFile(main), kBinary);
+  EXPECT_EQ(ReadFile(folder / ".data.dat.tmp-Live01"), "being written");
+  EXPECT_EQ(ReadFile(folder / "sub" / ".data.dat.tmp-abcdef"), "elsewhere");
+  EXPECT_EQ(ReadFile(folder / "sub" / "target"), "linked");
+  EXPECT_EQ(SaveFileStore::RemoveStaleTemporaries(folder / "missing" / "data.dat"), 0);
+}
+
+TEST_F(SaveFileStoreTest, AnotherInstancesCleanUpNeverSpoilsASaveBeingWritten) {
+  // Two instances on one folder: one saves over and over while the other
+  // starts up again and again. Every save must land whole.
+  const fs::path main = folder / "data.dat";
+  constexpr int kSaves = 200;
+  std::atomic<bool> writing{true};
+  // A clean-up may still take a writer's file in the moment between its
+  // creation and its lock; the writer then goes on under another name.
+  std::thread cleaner([&] {
+    while (writing) SaveFileStore::RemoveStaleTemporaries(main);
+  });
+  int failed = 0;
+  for (int i = 0; i < kSaves; ++i) {
+    std::error_code reason;
+    if (!SaveFileStore::WriteTextAtomic(main, "{\"save\":" + std::to_string(i) + "}", reason))
+      ++failed;
+  }
+  writing = false;
+  cleaner.join();
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(ReadFile(main), "{\"save\":" + std::to_string(kSaves - 1) + "}");
+  EXPECT_EQ(Names(), std::vector<std::string>{"data.dat"});
 }
 
 TEST_F(SaveFileStoreTest, KeepAsideRenamesTheFileWithItsBytes) {
