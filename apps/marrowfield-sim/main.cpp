@@ -35,7 +35,9 @@ Usage:
       Plays the campaign from the save in the data folder. Until the missions
       are playable this boots the game like run and says how far it got.
   marrowfield-sim validate
-      Loads every content file (tables, templates, scenes) and resolves every
+      Loads every file the game can read (tables, templates, scenes, sprite
+      atlases, the audio catalogue, the texts of every language, animation
+      controllers), the ones the game names included, and resolves every
       reference; prints each problem and exits non-zero when there is one.
   marrowfield-sim save [--data-dir DIR]
       Prints the save record of the data folder as it is on disk.
@@ -51,9 +53,11 @@ int Validate() {
   engine::World world;
   const game::ContentReport report = game::ValidateContent(world);
   for (const auto& p : report.problems) std::printf("problem: %s\n", p.c_str());
-  std::printf("checked %d tables, %d templates, %d scenes, %d sprite atlases: %zu problems\n",
-              report.tables, report.templates, report.scenes, report.atlases,
-              report.problems.size());
+  std::printf(
+      "checked %d tables, %d templates, %d scenes, %d sprite atlases, %d audio catalogue, %d "
+      "localisation files, %d animation controllers: %zu problems\n",
+      report.tables, report.templates, report.scenes, report.atlases, report.audio,
+      report.localisation, report.animations, report.problems.size());
   return report.Ok() ? 0 : 1;
 }
 
