@@ -64,12 +64,16 @@ int Validate() {
 int ShowSave(const app::Options& options) {
   const auto folder = app::PrepareProcess(options);
   const game::SaveFileStore store(folder);
-  const auto text = game::SaveFileStore::ReadText(store.MainPath());
-  if (!text) {
-    std::fprintf(stderr, "no save at %s\n", store.MainPath().c_str());
+  const engine::FileText file = game::SaveFileStore::Read(store.MainPath());
+  if (!file.text) {
+    if (file.missing)
+      std::fprintf(stderr, "no save at %s\n", store.MainPath().c_str());
+    else
+      std::fprintf(stderr, "the save at %s cannot be read: %s\n", store.MainPath().c_str(),
+                   file.problem.c_str());
     return 1;
   }
-  const auto read = game::GameDataJson::Read(*text);
+  const auto read = game::GameDataJson::Read(*file.text);
   if (!read.data) {
     std::fprintf(stderr, "the save at %s is unreadable: %s\n", store.MainPath().c_str(),
                  read.error.c_str());

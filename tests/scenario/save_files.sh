@@ -25,11 +25,12 @@ bounded() { timeout 60 "$@"; }
 mkdir "$work/pipe"
 mkfifo "$work/pipe/data.dat"
 set +e
-bounded "$sim" save --data-dir "$work/pipe" >/dev/null 2>&1
+bounded "$sim" save --data-dir "$work/pipe" >/dev/null 2>"$work/pipe-save.err"
 rc=$?
 set -e
 [ "$rc" -ne 124 ] || fail "save waited on a pipe"
 [ "$rc" -eq 1 ] || fail "save of a pipe exited with $rc, not 1"
+grep -q 'cannot be read: not a regular file' "$work/pipe-save.err" || fail "save did not say why"
 bounded "$sim" run --data-dir "$work/pipe" --seconds 1 >/dev/null 2>"$work/pipe.err" ||
   fail "run with a pipe for a save did not finish"
 grep -q 'System.Exception :the save file cannot be read: not a regular file' "$work/pipe.err" ||
