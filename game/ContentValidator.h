@@ -1,7 +1,10 @@
 #pragma once
-// The content check: loads every file under the content root the way the
-// game would and resolves every reference, collecting what is wrong. Used by
-// `marrowfield-sim validate` and by the content tests.
+// The content check: loads every file the game can read the way the game
+// would (tables, templates, scenes, sprite atlases, the audio catalogue, the
+// language list and the texts of every language on it, animation
+// controllers), including the files the game names itself (its scenes, the
+// first mission, each mission's map), and collects what is missing,
+// unreadable or wrong. Used by `marrowfield-sim validate` and by the tests.
 
 #include <string>
 #include <vector>
@@ -17,6 +20,9 @@ struct ContentReport {
   int templates = 0;
   int scenes = 0;
   int atlases = 0;
+  int audio = 0;         // clip catalogues
+  int localisation = 0;  // the language list and each language's table
+  int animations = 0;    // animation controllers
   std::vector<std::string> problems;
   bool Ok() const { return problems.empty(); }
 };

@@ -6,8 +6,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/prefs/Prefs.h"
+
 namespace engine {
-class Prefs;
 class World;
 }  // namespace engine
 

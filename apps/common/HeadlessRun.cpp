@@ -50,6 +50,7 @@ int RunHeadless(const Options& options, bool campaign) {
   const game::DataController* data = game::DataController::Instance();
   const int level = data ? data->gameData.level : -1;
   const int cash = data ? data->gameData.cash : 0;
+  const bool savesHeld = data && data->SavesHeld();
   const std::string scene = world.GetActiveScene().GetName();
   world.Quit();
   world.GetTrace().RemoveLogListener(counter);
@@ -60,7 +61,10 @@ int RunHeadless(const Options& options, bool campaign) {
               folder.c_str());
   std::printf("  ran %d frames: %.2f s of game time on the virtual clock\n", frames,
               world.GetTime().time);
-  if (saves.written == 0 && saves.failed == 0)
+  if (savesHeld)
+    std::printf("  save: level %d, cash %d, not written over the unreadable %s\n", level, cash,
+                (folder / "data.dat").c_str());
+  else if (saves.written == 0 && saves.failed == 0)
     std::printf("  save: none written (the game did not get as far as loading it)\n");
   else if (saves.lastError.empty())
     std::printf("  save: level %d, cash %d, written to %s\n", level, cash,

@@ -42,7 +42,9 @@ Usage:
       Plays the campaign from the save in the data folder. Until the missions
       are playable this boots the game like run and says how far it got.
   marrowfield-sim validate [--content DIR]
-      Loads every content file (tables, templates, scenes) and resolves every
+      Loads every file the game can read (tables, templates, scenes, sprite
+      atlases, the audio catalogue, the texts of every language, animation
+      controllers), the ones the game names included, and resolves every
       reference; prints each problem and exits non-zero when there is one.
   marrowfield-sim save [--data-dir DIR]
       Prints the save record of the data folder as it is on disk.
@@ -66,9 +68,11 @@ int Validate(const app::Options& options) {
   app::PrepareContent(options, world);
   const game::ContentReport report = game::ValidateContent(world);
   for (const auto& p : report.problems) std::printf("problem: %s\n", p.c_str());
-  std::printf("checked %d tables, %d templates, %d scenes, %d sprite atlases: %zu problems\n",
-              report.tables, report.templates, report.scenes, report.atlases,
-              report.problems.size());
+  std::printf(
+      "checked %d tables, %d templates, %d scenes, %d sprite atlases, %d audio catalogue, %d "
+      "localisation files, %d animation controllers: %zu problems\n",
+      report.tables, report.templates, report.scenes, report.atlases, report.audio,
+      report.localisation, report.animations, report.problems.size());
   return report.Ok() ? 0 : 1;
 }
 
@@ -77,12 +81,16 @@ int ShowSave(const app::Options& options) {
   const engine::World::Scope current(world);
   const auto folder = app::PrepareProcess(options, world);
   const game::SaveFileStore store(folder);
-  const auto text = game::SaveFileStore::ReadText(store.MainPath());
-  if (!text) {
-    std::fprintf(stderr, "no save at %s\n", store.MainPath().c_str());
+  const engine::FileText file = game::SaveFileStore::Read(store.MainPath());
+  if (!file.text) {
+    if (file.missing)
+      std::fprintf(stderr, "no save at %s\n", store.MainPath().c_str());
+    else
+      std::fprintf(stderr, "the save at %s cannot be read: %s\n", store.MainPath().c_str(),
+                   file.problem.c_str());
     return 1;
   }
-  const auto read = game::GameDataJson::Read(*text);
+  const auto read = game::GameDataJson::Read(*file.text);
   if (!read.data) {
     std::fprintf(stderr, "the save at %s is unreadable: %s\n", store.MainPath().c_str(),
                  read.error.c_str());

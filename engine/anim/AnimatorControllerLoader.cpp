@@ -5,13 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <filesystem>
 #include <initializer_list>
-#include <sstream>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/resources/TextAssets.h"
 
 namespace engine {
 namespace {
@@ -543,14 +543,13 @@ std::shared_ptr<const AnimatorController> LoadAnimatorController(std::string_vie
 }
 
 std::shared_ptr<const AnimatorController> LoadAnimatorControllerFile(std::string_view path) {
-  std::ifstream in{std::string(path), std::ios::binary};
-  if (!in) {
+  // Never waits on a pipe or device standing where the file should be.
+  const FileText read = ReadRegularFile(std::filesystem::path(std::string(path)));
+  if (!read.text) {
     Log::Error("Animator controller \"{}\" could not be read", path);
     return nullptr;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return LoadAnimatorController(text.str(), path);
+  return LoadAnimatorController(*read.text, path);
 }
 
 }  // namespace engine

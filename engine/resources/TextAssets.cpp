@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <new>
+#include <stdexcept>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -60,19 +62,37 @@ bool IsInside(const fs::path& inner, const fs::path& outer) {
   return !relative.empty() && *relative.begin() != "..";
 }
 
-// Reads a whole regular file without following a link in its last component
-// (the path is canonical, so there should be none) and without blocking on a
-// pipe or device that took the file's place.
-std::optional<std::string> ReadRegularFile(const fs::path& file) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-  if (fd < 0) return std::nullopt;
-  std::optional<std::string> text;
+}  // namespace
+
+FileText ReadRegularFile(const fs::path& file, bool followLastLink) {
+  FileText result;
+  const auto fail = [&result](int error) {
+    result.missing = error == ENOENT;
+    result.problem = std::generic_category().message(error);
+    return result;
+  };
+  // O_NONBLOCK: opening a pipe nobody writes to would otherwise wait for a
+  // writer, and a device for whatever it waits for.
+  int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+  if (!followLastLink) flags |= O_NOFOLLOW;
+  const int fd = ::open(file.c_str(), flags);
+  if (fd < 0) return fail(errno);
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+  if (::fstat(fd, &info) != 0) return fail(errno);
+  if (!S_ISREG(info.st_mode)) {
+    result.problem = "not a regular file";
+    return result;
+  }
+  // A regular file after all: ordinary blocking reads from here on.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  try {
     std::string content;
     content.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[16384];
-    bool failed = false;
+    char buffer[64 * 1024];
     for (;;) {
       const ssize_t n = ::read(fd, buffer, sizeof buffer);
       if (n > 0) {
@@ -80,17 +100,17 @@ std::optional<std::string> ReadRegularFile(const fs::path& file) {
       } else if (n == 0) {
         break;
       } else if (errno != EINTR) {
-        failed = true;
-        break;
+        return fail(errno);
       }
     }
-    if (!failed) text = std::move(content);
+    result.text = std::move(content);
+  } catch (const std::bad_alloc&) {
+    result.problem = "too large to read";
+  } catch (const std::length_error&) {
+    result.problem = "too large to read";
   }
-  ::close(fd);
-  return text;
+  return result;
 }
-
-}  // namespace
 
 void ContentFolder::SetRoot(const fs::path& root) {
   std::error_code ec;
@@ -150,9 +170,11 @@ std::optional<fs::path> TextAssets::Resolve(std::string_view resourcePath) {
 std::optional<std::string> TextAssets::LoadText(std::string_view resourcePath) {
   const std::optional<fs::path> file = Resolve(resourcePath);
   if (!file) return std::nullopt;
-  std::optional<std::string> text = ReadRegularFile(*file);
-  if (!text) NotFound(resourcePath);
-  return text;
+  // The path is canonical, so its last component is no link: one that took
+  // its place since is refused rather than followed out of the root.
+  FileText read = ReadRegularFile(*file, false);
+  if (!read.text) NotFound(resourcePath);
+  return std::move(read.text);
 }
 
 }  // namespace engine

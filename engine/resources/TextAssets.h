@@ -38,6 +38,21 @@ class ContentFolder final : public WorldService {
   std::filesystem::path root_;
 };
 
+// What reading one whole file gave: its bytes, or why there are none.
+struct FileText {
+  std::optional<std::string> text;
+  bool missing = false;  // nothing by that name (or a link to nothing)
+  std::string problem;   // why there is no text, for a log line; empty with text
+};
+
+// Reads a whole file that must be a regular one. It is opened without
+// blocking and checked before a byte is read, so a pipe, a device or a folder
+// standing where the file should be is refused at once instead of being
+// waited on. With followLastLink false a link as the last component is
+// refused too. A file too large to hold in memory has no text either.
+// Content, tables and saves are all read through here.
+FileText ReadRegularFile(const std::filesystem::path& file, bool followLastLink = true);
+
 class TextAssets {
  public:
   // The folder every resource path is read from (the current world's). Until

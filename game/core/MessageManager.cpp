@@ -38,7 +38,7 @@ void MessageManager::AddSubcriber(VellMessageType type, IMessageHandle* handle) 
   if (!handle) return;
   auto& list = subcribers[type];
   for (const auto& e : list)
-    if (e.handle == handle && e.IsAlive()) return;
+    if (e.IsOf(handle)) return;
   list.push_back({handle, handle->alive_});
 }
 
@@ -46,8 +46,10 @@ void MessageManager::RemoveSubcriber(VellMessageType type, IMessageHandle* handl
   auto it = subcribers.find(type);
   if (it == subcribers.end()) return;
   auto& list = it->second;
+  // A dead subscriber's entry may share the address of a live one until the
+  // next delivery prunes it; only the live subscriber's own entry goes.
   for (size_t i = 0; i < list.size(); ++i)
-    if (list[i].handle == handle) {
+    if (list[i].IsOf(handle)) {
       list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
       return;
     }

@@ -42,6 +42,11 @@ class MessageManager : public engine::Component {
       auto a = alive.lock();
       return a && *a;
     }
+    // True when this entry is `live`'s own, not a dead subscriber's that
+    // happened to sit at the same address.
+    bool IsOf(const IMessageHandle* live) const {
+      return live && handle == live && alive.lock() == live->alive_;
+    }
   };
 
   // Subscribers per kind, each list in order of subscription. A kind's list

@@ -68,6 +68,9 @@ void DataController::OnStart() {
   const SaveFileStore store(folder);
   dataPath_ = store.MainPath();
   backupPath_ = store.BackupPath();
+  // Saves interrupted by a kill leave their temporary files behind.
+  if (const int removed = SaveFileStore::RemoveStaleTemporaries(dataPath_))
+    engine::Log::Info("Unfinished saves removed: {}", removed);
   LoadData();
 }
 
@@ -85,19 +88,32 @@ void DataController::LoadData() {
 }
 
 void DataController::LoadLocalData() {
-  if (SaveFileStore::Exists(dataPath_)) {
-    const auto text = SaveFileStore::ReadText(dataPath_);
+  const engine::FileText main = SaveFileStore::Read(dataPath_);
+  if (!main.missing) {
+    // Something that is not a regular file (a pipe, a folder) is an
+    // unreadable save like any other: refused, never waited on.
     GameDataReadResult read =
-        text ? GameDataJson::Read(*text)
-             : GameDataReadResult{std::nullopt, "the save file cannot be read"};
+        main.text
+            ? GameDataJson::Read(*main.text)
+            : GameDataReadResult{std::nullopt, "the save file cannot be read: " + main.problem};
     if (read.data) {
       gameData = std::move(*read.data);
     } else {
       engine::Log::Warning("System.Exception :{}", read.error);
       // The unreadable file is kept, not overwritten: the player's progress
       // may still be recovered from it by hand.
-      if (auto kept = SaveFileStore::KeepAside(dataPath_))
+      std::error_code why;
+      if (auto kept = SaveFileStore::KeepAside(dataPath_, why)) {
         engine::Log::Warning("Unreadable save kept as {}", kept->filename().string());
+      } else if (why != std::errc::no_such_file_or_directory) {
+        // It cannot be moved (a read-only folder, say): any save would now
+        // write over it, so this session plays on without saving.
+        savesHeld_ = true;
+        engine::Log::Error(
+            "The unreadable save cannot be moved aside ({}): it is left as it is and nothing is "
+            "saved until the next start",
+            why.message());
+      }
       RestoreFromBackup();
     }
     if (ToolHelper::IsPassNextDay(gameData.saveTime)) ResetNewDay();
@@ -109,20 +125,19 @@ void DataController::LoadLocalData() {
 }
 
 void DataController::RestoreFromBackup() {
-  if (SaveFileStore::Exists(backupPath_)) {
-    if (const auto text = SaveFileStore::ReadText(backupPath_)) {
-      GameDataReadResult read = GameDataJson::Read(*text);
-      if (read.data) {
-        gameData = std::move(*read.data);
-        SaveData();
-        return;
-      }
+  if (const auto text = SaveFileStore::ReadText(backupPath_)) {
+    GameDataReadResult read = GameDataJson::Read(*text);
+    if (read.data) {
+      gameData = std::move(*read.data);
+      SaveData();
+      return;
     }
   }
   ResetData();
 }
 
 void DataController::SaveData() {
+  if (savesHeld_) return;  // said once, when the hold began
   gameData.saveTime = ToolHelper::ConvertToUnixTimeNow();
   std::error_code reason;
   SaveOutcome& outcome = GetWorld().Service<SaveOutcome>();

@@ -161,15 +161,22 @@ class DataController : public SingletonPersistent<DataController> {
   void LoadData();
   // Reads the main file, falling back to the backup, then a fresh record.
   void LoadLocalData();
-  // Stamps the record with the current time and writes it to the main file.
+  // Stamps the record with the current time and writes it to the main file;
+  // nothing while saves are held.
   void SaveData();
+  // True for the rest of the session when an unreadable save could not be
+  // moved aside: writing would destroy it, so nothing is written.
+  bool SavesHeld() const { return savesHeld_; }
   // Replaces the record with a fresh one and saves it.
   void ResetData();
   // The once-a-day reset: daily flags, and the day's battle-pass missions
   // from level 8 on. Saves nothing.
   void ResetNewDay();
 
-  GameDataSave GetGameData() const { return gameData; }
+  // The record itself: this controller is its only keeper, so changes made
+  // through it are the player's progress (saved by the next save).
+  GameDataSave& GetGameData() { return gameData; }
+  const GameDataSave& GetGameData() const { return gameData; }
   void SetGameData(GameDataSave gd) { gameData = std::move(gd); }
 
   const std::filesystem::path& DataPath() const { return dataPath_; }
@@ -196,6 +203,7 @@ class DataController : public SingletonPersistent<DataController> {
 
   std::filesystem::path dataPath_;
   std::filesystem::path backupPath_;
+  bool savesHeld_ = false;
   static IBattlePassMissionDealer* MissionDealerOf(engine::World& world);
 };
 

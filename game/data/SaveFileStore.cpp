@@ -2,13 +2,13 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
-#include <new>
-#include <stdexcept>
 #include <vector>
 
 #include "engine/core/WallClock.h"
@@ -93,6 +93,53 @@ bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::p
   return true;
 }
 
+// The hidden names of `target`'s temporary files: "." + name + ".tmp-" and
+// six letters or digits, as mkstemp fills them in.
+std::string TemporaryPrefix(const std::filesystem::path& target) {
+  return "." + target.filename().string() + ".tmp-";
+}
+
+bool IsTemporaryName(std::string_view name, std::string_view prefix) {
+  constexpr std::size_t kUnique = 6;
+  if (name.size() != prefix.size() + kUnique || name.substr(0, prefix.size()) != prefix)
+    return false;
+  for (const char c : name.substr(prefix.size()))
+    if (!(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z') && !(c >= '0' && c <= '9')) return false;
+  return true;
+}
+
+// True while `fd` is still the file called `path`: a clean-up may have taken
+// the name away.
+bool StillNamed(int fd, const std::filesystem::path& path) {
+  struct stat byDescriptor {};
+  struct stat byName {};
+  return ::fstat(fd, &byDescriptor) == 0 && ::lstat(path.c_str(), &byName) == 0 &&
+         byDescriptor.st_dev == byName.st_dev && byDescriptor.st_ino == byName.st_ino;
+}
+
+// A new temporary file from `pattern`, locked for as long as it is written:
+// the lock is what tells a clean-up at another instance's start that the file
+// is not a killed writer's leftover. A clean-up may take a new file in the
+// moment before it is locked; then another name is tried.
+int CreateLockedTemporary(const std::string& pattern, std::filesystem::path& temp) {
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    // A file system without locks has nobody to race with: clean-ups there
+    // cannot lock anything either, so they remove nothing.
+    if (locked ? StillNamed(fd, name.data()) : errno != EWOULDBLOCK) {
+      temp = name.data();
+      return fd;
+    }
+    ::close(fd);
+  }
+  errno = EAGAIN;
+  return -1;
+}
+
 }  // namespace
 
 SaveFileStore::SaveFileStore(std::filesystem::path folder)
@@ -105,32 +152,12 @@ bool SaveFileStore::Exists(const std::filesystem::path& path) {
   return std::filesystem::is_regular_file(path, ec);
 }
 
+engine::FileText SaveFileStore::Read(const std::filesystem::path& path) {
+  return engine::ReadRegularFile(path);
+}
+
 std::optional<std::string> SaveFileStore::ReadText(const std::filesystem::path& path) {
-  // Without waiting: opening a pipe for reading would block until a writer came.
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (fd.Get() < 0) return std::nullopt;
-  struct stat info {};
-  if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  // A file too large to hold in memory is as unreadable as a missing one.
-  try {
-    std::string text;
-    text.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[64 * 1024];
-    while (true) {
-      const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return std::nullopt;
-      }
-      if (n == 0) break;
-      text.append(buffer, static_cast<std::size_t>(n));
-    }
-    return text;
-  } catch (const std::bad_alloc&) {
-    return std::nullopt;
-  } catch (const std::length_error&) {
-    return std::nullopt;
-  }
+  return Read(path).text;
 }
 
 bool SaveFileStore::WriteTextAtomic(const std::filesystem::path& target, std::string_view text,
@@ -143,20 +170,22 @@ bool SaveFileStore::WriteTextAtomic(const std::filesystem::path& target, std::st
   const std::filesystem::path folder = FolderOf(target);
   // A hidden name of our own next to the target: same folder, so the rename
   // is atomic; mkstemp makes it unique, so two writers never share it.
-  std::string pattern = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  FileDescriptor fd(::mkostemp(name.data(), O_CLOEXEC));
+  std::filesystem::path temp;
+  FileDescriptor fd(
+      CreateLockedTemporary((folder / (TemporaryPrefix(target) + "XXXXXX")).string(), temp));
   if (fd.Get() < 0) {
     reason = LastError();
     return false;
   }
-  const std::filesystem::path temp(name.data());
   auto fail = [&](std::error_code why) {
     reason = why;
     ::unlink(temp.c_str());
     return false;
   };
+  // The lock lasts while any descriptor of the file is open: this second one
+  // keeps it through the checked close below until the rename is done.
+  const FileDescriptor lock(::dup(fd.Get()));
+  if (lock.Get() < 0) return fail(LastError());
   // mkstemp makes the file private to the user; a save is read by nobody else.
   if (!WriteAll(fd.Get(), text)) return fail(LastError());
   if (::fsync(fd.Get()) != 0) return fail(LastError());
@@ -172,22 +201,56 @@ bool SaveFileStore::WriteTextAtomic(const std::filesystem::path& target, std::st
   return WriteTextAtomic(target, text, ignored);
 }
 
-std::optional<std::filesystem::path> SaveFileStore::KeepAside(const std::filesystem::path& path) {
-  if (!Exists(path)) return std::nullopt;
+int SaveFileStore::RemoveStaleTemporaries(const std::filesystem::path& target) {
+  const std::string prefix = TemporaryPrefix(target);
+  int removed = 0;
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator(FolderOf(target), ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    const std::filesystem::path& path = it->path();
+    if (!IsTemporaryName(path.filename().string(), prefix)) continue;
+    // Regular files only, never through a link.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    // A live writer holds its file's lock until the file is renamed into
+    // place; a file that can be locked was left by a writer that is gone.
+    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) continue;
+    if (!StillNamed(fd.Get(), path)) continue;
+    if (::unlink(path.c_str()) == 0) ++removed;
+  }
+  return removed;
+}
+
+std::optional<std::filesystem::path> SaveFileStore::KeepAside(const std::filesystem::path& path,
+                                                              std::error_code& reason) {
+  reason.clear();
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+    reason = std::make_error_code(std::errc::no_such_file_or_directory);
+    return std::nullopt;
+  }
   const std::string base =
       path.filename().string() + ".unreadable-" + StampText(engine::WallClock::Current().Now());
   const std::filesystem::path folder = FolderOf(path);
-  // A handful of tries covers several bad saves within one second; beyond
-  // that something is looping and the file had better stay where it is.
-  for (int n = 1; n <= 100; ++n) {
+  // The names never run out: a taken one is an entry of the folder, and
+  // counting on past every entry there is always finds a free one.
+  for (std::uint64_t n = 1;; ++n) {
     const std::filesystem::path aside = folder / (n == 1 ? base : base + "-" + std::to_string(n));
     if (RenameNoReplace(path, aside)) {
       SyncFolder(folder);
       return aside;
     }
-    if (errno != EEXIST) return std::nullopt;
+    if (errno != EEXIST) {
+      reason = LastError();
+      return std::nullopt;
+    }
   }
-  return std::nullopt;
+}
+
+std::optional<std::filesystem::path> SaveFileStore::KeepAside(const std::filesystem::path& path) {
+  std::error_code ignored;
+  return KeepAside(path, ignored);
 }
 
 }  // namespace game

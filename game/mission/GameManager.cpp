@@ -32,6 +32,10 @@ std::string LevelTemplatePath(std::int32_t level) {
 
 namespace {
 
+std::string IntroShownKey(std::int32_t region) {
+  return fmt::format("SHOW_INTRO_{}", region);
+}
+
 // Template roots may be authored anywhere; missions and maps stand at the
 // origin, unrotated.
 void PlaceAtOrigin(engine::GameObject& object) {
@@ -110,22 +114,22 @@ void GameManager::StartGame() {
   LevelControl* control = levelControl.Get();
   if (!control) return;
   MissionLinks& links = MissionLinks::Of(GetWorld());
-  // Each region opens with its intro once per installation.
-  const std::string introShown = fmt::format("SHOW_INTRO_{}", levelData.region);
-  if (PlayerPrefs::GetInt(introShown) == 0) {
-    PlayerPrefs::SetInt(introShown, 1);
-    if (IMissionHud* hud = links.hud.Get()) {
-      hud->SpawnIntro(fmt::format("Intro_{}", control->mapID),
-                      [self = engine::Handle<GameManager>(this)] {
-                        if (GameManager* manager = self.Get()) manager->AfterIntro();
-                      });
-    } else {
-      AfterIntro();
-    }
+  // Each region opens with its intro until the player has seen it once; the
+  // HUD reports the showing through OnIntroShown.
+  IMissionHud* hud = links.hud.Get();
+  if (hud && PlayerPrefs::GetInt(IntroShownKey(levelData.region)) == 0) {
+    hud->SpawnIntro(fmt::format("Intro_{}", control->mapID),
+                    [self = engine::Handle<GameManager>(this)] {
+                      if (GameManager* manager = self.Get()) manager->AfterIntro();
+                    });
   } else {
     AfterIntro();
   }
   if (IAudioPlayer* audio = links.audio.Get()) audio->PlaySfx(GameConstain::MISSION_START, 1.0f);
+}
+
+void GameManager::OnIntroShown() {
+  PlayerPrefs::SetInt(IntroShownKey(levelData.region), 1);
 }
 
 void GameManager::AfterIntro() {

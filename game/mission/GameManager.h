@@ -42,9 +42,14 @@ class GameManager : public Singleton<GameManager>, public IMessageHandle {
   void LoadLevel();
   // Creates the level's map, then has the level place the player.
   void LoadMap();
-  // The mission's start, once the scene has loaded: the region's intro the
-  // first time, the trial-weapon offer when there is one, else the first wave.
+  // The mission's start, once the scene has loaded: the region's intro until
+  // it has been seen, the trial-weapon offer when there is one, else the
+  // first wave.
   void StartGame();
+  // The HUD calls this when the region's intro is on screen. Only then does
+  // the intro count as seen ("SHOW_INTRO_<region>" = 1): an intro asked for
+  // but never shown (no text, no HUD, the scene left first) plays next time.
+  void OnIntroShown();
 
   // Offers the mission's trial weapon when the player does not own it yet.
   bool CheckShowTryWeapopPopUp();

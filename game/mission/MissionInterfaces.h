@@ -117,7 +117,8 @@ class IMissionHud {
  public:
   virtual ~IMissionHud() = default;
   // Plays the intro whose localised text has this key, then calls onComplete
-  // (at once when there is no text).
+  // (at once when there is no text). Once the intro is on screen the HUD
+  // calls GameManager::OnIntroShown, which marks the region's intro as seen.
   virtual void SpawnIntro(std::string_view key, std::function<void()> onComplete) = 0;
   // Offers the weapon for a trial; tagId is its BuyTag, shown as a label.
   virtual void ShowTryWeapon(const WeaponInGameData& weapon, std::int32_t tagId) = 0;

@@ -9,7 +9,7 @@ namespace game {
 void BuildStartupScene(engine::World& world) {
   // The start-up scene is the world's first scene: its objects are added to
   // it rather than replacing it.
-  if (!world.Service<engine::SceneLoader>().BuildInto("Startup", world.GetActiveScene()))
+  if (!world.Service<engine::SceneLoader>().BuildInto(kStartupScene, world.GetActiveScene()))
     engine::Log::Error("The start-up scene cannot be built");
 }
 

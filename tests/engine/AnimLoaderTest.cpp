@@ -11,6 +11,8 @@
 
 #include "engine/anim/AnimatorControllerLoader.h"
 #include "engine/core/Log.h"
+#include "support/TempFolder.h"
+#include "support/UnwrittenPipe.h"
 
 namespace engine {
 namespace {
@@ -217,6 +219,18 @@ TEST(AnimControllerAsset, LoadsFromAFileAndReportsOneThatCannotBeRead) {
   EXPECT_EQ(log.Texts(),
             std::vector<std::string>{"Animator controller \"" + missing + "\" could not be read"});
   std::filesystem::remove_all(dir);
+}
+
+TEST(AnimControllerAsset, APipeInPlaceOfTheFileIsRefusedNotWaitedOn) {
+  testing_support::TempFolder dir("anim-pipe");
+  const auto path = (dir / "soldier.json").string();
+  testing_support::UnwrittenPipe pipe(path);
+  ASSERT_TRUE(pipe.Made());
+  LogCapture log;
+  EXPECT_EQ(LoadAnimatorControllerFile(path), nullptr);
+  EXPECT_FALSE(pipe.Stop()) << "the load waited for a writer";
+  EXPECT_EQ(log.Texts(),
+            std::vector<std::string>{"Animator controller \"" + path + "\" could not be read"});
 }
 
 }  // namespace

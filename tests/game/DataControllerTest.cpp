@@ -14,7 +14,9 @@
 #include "game/data/DataController.h"
 #include "game/data/GameDataJson.h"
 #include "game/mission/ISceneLoader.h"
+#include "support/PinnedFile.h"
 #include "support/TempFolder.h"
+#include "support/UnwrittenPipe.h"
 
 namespace game {
 namespace {
@@ -174,6 +176,78 @@ TEST_F(Startup, AnUnreadableMainFileWithoutBackupGivesAFreshSaveAndKeepsTheOldBy
   EXPECT_EQ(scenes.requests.at(0).scene, "GamePlay");
 }
 
+TEST_F(Startup, StartUpRemovesWhatSavesKilledMidWriteLeftBehind) {
+  const GameDataSave save = SaveAt(4, {2026, 12, 23, 0, 1, 0});
+  WriteFile(folder / "data.dat", GameDataJson::Write(save));
+  WriteFile(folder / ".data.dat.tmp-K1lled", "{\"level\":4,\"ca");
+  WriteFile(folder / ".data.dat.tmp-9xQ2mZ", std::string(100000, ' '));
+  DataController& dc = Boot();
+  EXPECT_EQ(dc.gameData, save);
+  EXPECT_FALSE(std::filesystem::exists(folder / ".data.dat.tmp-K1lled"));
+  EXPECT_FALSE(std::filesystem::exists(folder / ".data.dat.tmp-9xQ2mZ"));
+  EXPECT_EQ(log.Texts(), std::vector<std::string>{"Unfinished saves removed: 2"});
+}
+
+TEST_F(Startup, AnUnreadableSaveIsKeptAsideHoweverManyNamesAreTaken) {
+  // The fixture's clock stands still: every bad start lands in one second.
+  const std::string stamped = "data.dat.unreadable-20261223-103000";
+  WriteFile(folder / stamped, "earlier");
+  for (int n = 2; n <= 100; ++n) WriteFile(folder / (stamped + "-" + std::to_string(n)), "earlier");
+  const std::string garbage = "{\"level\":31,";
+  WriteFile(folder / "data.dat", garbage);
+  DataController& dc = Boot();
+  EXPECT_EQ(dc.gameData.level, 0);
+  EXPECT_EQ(KeptAsideCount(), 101);
+  EXPECT_EQ(ReadFile(folder / (stamped + "-101")), garbage);
+  EXPECT_TRUE(GameDataJson::Read(ReadFile(folder / "data.dat")).data);
+}
+
+TEST_F(Startup, AnUnreadableSaveThatCannotBeMovedIsNeverWrittenOver) {
+  const std::string garbage = "{\"level\":31,";
+  WriteFile(folder / "data.dat", garbage);
+  testing_support::PinnedFile pin(folder / "data.dat");
+  if (!pin.Pinned()) GTEST_SKIP() << "no way to stop a rename here";
+  const auto errors = [this] {
+    std::vector<std::string> out;
+    for (const auto& line : log.Lines())
+      if (line.level == engine::LogLevel::Error) out.push_back(line.text);
+    return out;
+  };
+
+  DataController& dc = Boot();
+  EXPECT_EQ(dc.gameData.level, 0) << "the game plays on with a fresh record";
+  EXPECT_TRUE(dc.SavesHeld());
+  ASSERT_EQ(errors().size(), 1u);
+  EXPECT_EQ(errors()[0].rfind("The unreadable save cannot be moved aside (", 0), 0u) << errors()[0];
+  EXPECT_EQ(scenes.requests.at(0).scene, "GamePlay");
+
+  // Every later save of the session is held, without another word.
+  dc.gameData.cash = 500;
+  dc.SetTimeStamp("Crate_timestamp", 1.0);
+  dc.ResetData();
+  world.SendApplicationFocus(false);
+  world.Quit();
+  EXPECT_EQ(errors().size(), 1u);
+  EXPECT_EQ(ReadFile(folder / "data.dat"), garbage);
+  EXPECT_EQ(KeptAsideCount(), 0);
+}
+
+TEST_F(Startup, APipeInPlaceOfTheSaveIsAnUnreadableSaveNotAWait) {
+  testing_support::UnwrittenPipe pipe(folder / "data.dat");
+  ASSERT_TRUE(pipe.Made());
+  DataController& dc = Boot();
+  EXPECT_FALSE(pipe.Stop()) << "start-up waited for a writer";
+  EXPECT_EQ(dc.gameData.level, 0);
+  ASSERT_FALSE(log.Lines().empty());
+  EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Warning);
+  EXPECT_EQ(log.Lines()[0].text,
+            "System.Exception :the save file cannot be read: not a regular file");
+  // The pipe is moved aside like any unreadable save; a real save replaces it.
+  EXPECT_EQ(KeptAsideCount(), 1);
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder / "data.dat"));
+  EXPECT_TRUE(GameDataJson::Read(ReadFile(folder / "data.dat")).data);
+}
+
 TEST_F(Startup, ASaveFromAnEarlierDayResetsTheDay) {
   struct Case {
     int level;
@@ -238,6 +312,21 @@ TEST_F(Startup, FocusLossAndQuitSaveButNotBeforeTheSaveWasRead) {
   world.Quit();
   EXPECT_EQ(GameDataJson::Read(ReadFile(folder / "data.dat")).data->cash, 100);
   EXPECT_EQ(DataController::Instance(), nullptr) << "the object is gone with the world's teardown";
+}
+
+TEST_F(Startup, ChangesThroughGetGameDataReachTheRecordAndTheNextSave) {
+  DataController& dc = Boot();
+  // Bound the way a caller holding on to the record would; a copy would
+  // take the changes with it.
+  auto&& record = dc.GetGameData();
+  record.cash = 321;
+  record.level = 3;
+  EXPECT_EQ(dc.gameData.cash, 321);
+  dc.SaveData();
+  const auto onDisk = GameDataJson::Read(ReadFile(folder / "data.dat")).data;
+  ASSERT_TRUE(onDisk);
+  EXPECT_EQ(onDisk->cash, 321);
+  EXPECT_EQ(onDisk->level, 3);
 }
 
 TEST_F(Startup, ResetDataEmptiesRegisteredAssetCaches) {

@@ -42,7 +42,20 @@ TEST(LevelTemplatePathTest, TrainingVariantsAndOrdinaryLevels) {
   }
 }
 
-class GameManagerTest : public MissionTest {};
+class GameManagerTest : public MissionTest {
+ protected:
+  // Leaves the mission the way a scene change does: the manager, its level,
+  // its map and the enemies go; the stand-ins stay.
+  void LeaveMission() {
+    for (engine::GameObject* o : {manager->goMap.Get(), level ? &level->GetGameObject() : nullptr,
+                                  &manager->GetGameObject()})
+      if (o) world.Destroy(*o);
+    for (FakeEnemy* e : factory->Alive()) world.Destroy(e->GetGameObject());
+    world.Frame();
+    player->coverPoint = nullptr;
+    player->covers.clear();
+  }
+};
 
 TEST_F(GameManagerTest, BuildsTheMissionAndPlacesThePlayer) {
   GameManager& gm = StartMission(1, 0, false);
@@ -88,24 +101,45 @@ TEST_F(GameManagerTest, RegionIntroPlaysOnceAndTheFirstWaveWaitsForIt) {
   EXPECT_TRUE(player->covers.empty());
   EXPECT_TRUE(factory->made.empty());
 
+  // The HUD puts the intro on screen and reports it, then plays it out.
+  EXPECT_EQ(PlayerPrefs::GetInt("SHOW_INTRO_1"), 0) << "asked for is not yet seen";
+  manager->OnIntroShown();
+  EXPECT_EQ(PlayerPrefs::GetInt("SHOW_INTRO_1"), 1);
   hud->FinishIntro();
   Wait(1.0);
   EXPECT_EQ(player->covers, (std::vector<std::string>{"Sandbags"}));
   EXPECT_EQ(factory->made.size(), 3u);
 
   // The next mission of the region, in a new mission scene: no intro.
-  for (engine::GameObject* o :
-       {manager->goMap.Get(), &level->GetGameObject(), &manager->GetGameObject()})
-    world.Destroy(*o);
-  for (FakeEnemy* e : factory->Alive()) world.Destroy(e->GetGameObject());
-  world.Frame();
-  player->coverPoint = nullptr;
-  player->covers.clear();
+  LeaveMission();
   StartMission(2);
   EXPECT_EQ(hud->intros.size(), 1u);
   world.Frame();
   EXPECT_EQ(player->covers, (std::vector<std::string>{"Sandbags"}));
   EXPECT_EQ(audio->sfx.size(), 2u);
+}
+
+TEST_F(GameManagerTest, AnIntroNeverShownIsNotUsedUp) {
+  // Asked for, but the scene is left before the HUD shows it.
+  StartMission(1);
+  EXPECT_EQ(hud->intros, (std::vector<std::string>{"Intro_1"}));
+  LeaveMission();
+  EXPECT_EQ(PlayerPrefs::GetInt("SHOW_INTRO_1"), 0);
+
+  // Without a HUD nothing can show it: the wave starts and the intro waits.
+  world.Destroy(*hud);
+  world.Frame();
+  hud = nullptr;
+  StartMission(1);
+  world.Frame();
+  EXPECT_EQ(player->covers, (std::vector<std::string>{"Sandbags"}));
+  EXPECT_EQ(PlayerPrefs::GetInt("SHOW_INTRO_1"), 0);
+
+  // With a HUD again, the next mission of the region still opens with it.
+  LeaveMission();
+  hud = &world.CreateObject("Hud").AddComponent<FakeHud>();
+  StartMission(2);
+  EXPECT_EQ(hud->intros, (std::vector<std::string>{"Intro_1"}));
 }
 
 TEST_F(GameManagerTest, TrialWeaponIsOfferedOnlyWhenNotOwned) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,26 @@ TEST_F(Bus, DeadSubscribersArePrunedOnTheNextDelivery) {
   bus->SendMessage(cash);
   EXPECT_EQ(log, (std::vector<std::string>{"A"}));
   EXPECT_EQ(bus->SubscriberCount(VellMessageType::OnCashChange), 1);
+}
+
+TEST_F(Bus, UnsubscribingRemovesTheLiveSubscriberNotADeadOneAtTheSameAddress) {
+  // A subscriber destroyed without unsubscribing leaves a dead entry until
+  // the next delivery; a new one built in the same memory has its address.
+  alignas(Listener) unsigned char slot[sizeof(Listener)];
+  auto* gone = new (slot) Listener("gone", &log);
+  bus->AddSubcriber(VellMessageType::OnShoot, gone);
+  gone->~Listener();
+  auto* reborn = new (slot) Listener("reborn", &log);
+  ASSERT_EQ(static_cast<void*>(reborn), static_cast<void*>(gone));
+  bus->AddSubcriber(VellMessageType::OnShoot, reborn);
+  EXPECT_EQ(bus->SubscriberCount(VellMessageType::OnShoot), 2)
+      << "the newcomer is not the dead one";
+
+  bus->RemoveSubcriber(VellMessageType::OnShoot, reborn);
+  bus->SendMessage(Message(VellMessageType::OnShoot));
+  EXPECT_TRUE(log.empty()) << "an unsubscribed listener still heard the message";
+  EXPECT_EQ(bus->SubscriberCount(VellMessageType::OnShoot), 0);
+  reborn->~Listener();
 }
 
 TEST_F(Bus, AHandlerRemovingOthersDoesNotFail) {

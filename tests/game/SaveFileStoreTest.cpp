@@ -1,20 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/WallClock.h"
 #include "game/data/GameDataJson.h"
 #include "game/data/SaveFileStore.h"
 #include "support/CurrentWorld.h"
+#include "support/PinnedFile.h"
+#include "support/UnwrittenPipe.h"
 
 namespace game {
 namespace {
@@ -23,6 +30,8 @@ namespace fs = std::filesystem;
 
 class SaveFileStoreTest : public ::testing::Test {
  protected:
+  // Keep-aside names are stamped with the current world's clock.
+  testing_support::CurrentWorld world;
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "mf-save-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -83,6 +92,48 @@ TEST_F(SaveFileStoreTest, MissingFilesAndFoldersReadAsNothing) {
   EXPECT_EQ(SaveFileStore::ReadText(folder / "dir.dat"), std::nullopt);
 }
 
+TEST_F(SaveFileStoreTest, APipeInPlaceOfASaveIsRefusedNotWaitedOn) {
+  for (const char* name : {"data.dat", "dataBackUp.dat"}) {
+    SCOPED_TRACE(name);
+    testing_support::UnwrittenPipe pipe(folder / name);
+    ASSERT_TRUE(pipe.Made());
+    const auto text = SaveFileStore::ReadText(folder / name);
+    EXPECT_FALSE(pipe.Stop()) << "the read waited for a writer";
+    EXPECT_EQ(text, std::nullopt);
+  }
+}
+
+TEST_F(SaveFileStoreTest, AReadSaysWhyThereIsNoText) {
+  ASSERT_EQ(::mkfifo((folder / "pipe.dat").c_str(), 0600), 0);
+  fs::create_directory(folder / "dir.dat");
+  WriteFile(folder / "data.dat", kBinary);
+  fs::create_symlink(folder / "data.dat", folder / "link.dat");
+  fs::create_symlink(folder / "gone.dat", folder / "dangling.dat");
+  struct Case {
+    const char* name;
+    bool text, missing;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"data.dat", true, false, ""},
+      {"link.dat", true, false, ""},  // a save folder may be reached through links
+      {"nothing.dat", false, true, "No such file or directory"},
+      {"dangling.dat", false, true, "No such file or directory"},
+      {"pipe.dat", false, false, "not a regular file"},
+      {"dir.dat", false, false, "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const engine::FileText read = SaveFileStore::Read(folder / c.name);
+    EXPECT_EQ(read.text.has_value(), c.text);
+    if (c.text) {
+      EXPECT_EQ(*read.text, kBinary);
+    }
+    EXPECT_EQ(read.missing, c.missing);
+    EXPECT_EQ(read.problem, c.problem);
+  }
+}
+
 TEST_F(SaveFileStoreTest, AtomicWriteCreatesAndReplacesTheFile) {
   const fs::path target = folder / "data.dat";
   EXPECT_TRUE(SaveFileStore::WriteTextAtomic(target, kBinary));
@@ -133,8 +184,86 @@ TEST_F(SaveFileStoreTest, WritingWhereNoFileCanBeFails) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"data.dat", "plain"}));
 }
 
+// A writer that is still writing holds the lock of its temporary file; the
+// test holds one the same way (flock locks belong to an open file, so this
+// stands for another process as well).
+class HeldLock {
+ public:
+  explicit HeldLock(const fs::path& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    locked_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+  }
+  ~HeldLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool Locked() const { return locked_; }
+
+ private:
+  int fd_;
+  bool locked_ = false;
+};
+
+TEST_F(SaveFileStoreTest, StaleTemporariesOfTheSaveAndNothingElseAreRemoved) {
+  const fs::path main = folder / "data.dat";
+  WriteFile(main, kBinary);
+  for (const char* stale : {".data.dat.tmp-Ab12Cd", ".data.dat.tmp-zzzzzz"})
+    WriteFile(folder / stale, std::string(4096, 's'));
+  WriteFile(folder / ".data.dat.tmp-Live01", "being written");
+  HeldLock writer(folder / ".data.dat.tmp-Live01");
+  ASSERT_TRUE(writer.Locked());
+  const std::vector<std::string> others = {
+      ".data.dat.tmp-abc",      // not a name mkstemp makes
+      ".data.dat.tmp-abc!ef",   //
+      ".data.dat.tmp-abcdefg",  //
+      ".prefs.db.tmp-abcdef",   // another file's
+      "data.dat.tmp-abcdef",    //
+      ".dataBackUp.dat.tmp-abcdef",
+  };
+  for (const auto& name : others) WriteFile(folder / name, "other");
+  fs::create_directory(folder / ".data.dat.tmp-Dir123");
+  fs::create_directory(folder / "sub");
+  WriteFile(folder / "sub" / ".data.dat.tmp-abcdef", "elsewhere");
+  WriteFile(folder / "sub" / "target", "linked");
+  fs::create_symlink(folder / "sub" / "target", folder / ".data.dat.tmp-Link01");
+
+  EXPECT_EQ(SaveFileStore::RemoveStaleTemporaries(main), 2);
+  std::vector<std::string> expected = others;
+  for (const char* kept :
+       {"data.dat", ".data.dat.tmp-Live01", ".data.dat.tmp-Dir123", "sub", ".data.dat.tmp-Link01"})
+    expected.push_back(kept);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Names(), expected);
+  EXPECT_EQ(ReadFile(main), kBinary);
+  EXPECT_EQ(ReadFile(folder / ".data.dat.tmp-Live01"), "being written");
+  EXPECT_EQ(ReadFile(folder / "sub" / ".data.dat.tmp-abcdef"), "elsewhere");
+  EXPECT_EQ(ReadFile(folder / "sub" / "target"), "linked");
+  EXPECT_EQ(SaveFileStore::RemoveStaleTemporaries(folder / "missing" / "data.dat"), 0);
+}
+
+TEST_F(SaveFileStoreTest, AnotherInstancesCleanUpNeverSpoilsASaveBeingWritten) {
+  // Two instances on one folder: one saves over and over while the other
+  // starts up again and again. Every save must land whole.
+  const fs::path main = folder / "data.dat";
+  constexpr int kSaves = 200;
+  std::atomic<bool> writing{true};
+  // A clean-up may still take a writer's file in the moment between its
+  // creation and its lock; the writer then goes on under another name.
+  std::thread cleaner([&] {
+    while (writing) SaveFileStore::RemoveStaleTemporaries(main);
+  });
+  int failed = 0;
+  for (int i = 0; i < kSaves; ++i) {
+    std::error_code reason;
+    if (!SaveFileStore::WriteTextAtomic(main, "{\"save\":" + std::to_string(i) + "}", reason))
+      ++failed;
+  }
+  writing = false;
+  cleaner.join();
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(ReadFile(main), "{\"save\":" + std::to_string(kSaves - 1) + "}");
+  EXPECT_EQ(Names(), std::vector<std::string>{"data.dat"});
+}
+
 TEST_F(SaveFileStoreTest, KeepAsideRenamesTheFileWithItsBytes) {
-  testing_support::CurrentWorld world;
   engine::ManualWallClock clock(engine::DateTime{2024, 3, 5, 9, 7, 3, 0});
   engine::WallClockScope scope(clock);
   const fs::path main = folder / "data.dat";
@@ -148,7 +277,6 @@ TEST_F(SaveFileStoreTest, KeepAsideRenamesTheFileWithItsBytes) {
 }
 
 TEST_F(SaveFileStoreTest, KeepAsideNeverReplacesAnEarlierKeptFile) {
-  testing_support::CurrentWorld world;
   engine::ManualWallClock clock(engine::DateTime{2024, 3, 5, 9, 7, 3, 0});
   engine::WallClockScope scope(clock);
   const fs::path main = folder / "data.dat";
@@ -160,6 +288,46 @@ TEST_F(SaveFileStoreTest, KeepAsideNeverReplacesAnEarlierKeptFile) {
   EXPECT_EQ(*second, folder / "data.dat.unreadable-20240305-090703-2");
   EXPECT_EQ(ReadFile(*first), "first");
   EXPECT_EQ(ReadFile(*second), "second");
+}
+
+TEST_F(SaveFileStoreTest, KeepAsideNamesNeverRunOut) {
+  engine::ManualWallClock clock(engine::DateTime{2024, 3, 5, 9, 7, 3, 0});
+  engine::WallClockScope scope(clock);
+  const std::string stamped = "data.dat.unreadable-20240305-090703";
+  WriteFile(folder / stamped, "earlier");
+  for (int n = 2; n <= 150; ++n) WriteFile(folder / (stamped + "-" + std::to_string(n)), "earlier");
+  const fs::path main = folder / "data.dat";
+  WriteFile(main, "latest");
+
+  const auto aside = SaveFileStore::KeepAside(main);
+  ASSERT_TRUE(aside.has_value()) << "every name of the second was taken";
+  EXPECT_EQ(*aside, folder / (stamped + "-151"));
+  EXPECT_EQ(ReadFile(*aside), "latest");
+  EXPECT_FALSE(fs::exists(main));
+  EXPECT_EQ(ReadFile(folder / stamped), "earlier");
+  EXPECT_EQ(ReadFile(folder / (stamped + "-150")), "earlier");
+}
+
+TEST_F(SaveFileStoreTest, AKeepAsideThatCannotRenameSaysWhyAndLeavesTheFile) {
+  const fs::path main = folder / "data.dat";
+  WriteFile(main, kBinary);
+  testing_support::PinnedFile pin(main);
+  if (!pin.Pinned()) GTEST_SKIP() << "no way to stop a rename here";
+  std::error_code reason;
+  EXPECT_EQ(SaveFileStore::KeepAside(main, reason), std::nullopt);
+  EXPECT_TRUE(reason);
+  EXPECT_EQ(ReadFile(main), kBinary);
+  EXPECT_EQ(Names(), std::vector<std::string>{"data.dat"});
+}
+
+TEST_F(SaveFileStoreTest, KeepAsideMovesWhateverStandsInTheSavesPlace) {
+  engine::ManualWallClock clock(engine::DateTime{2024, 3, 5, 9, 7, 3, 0});
+  engine::WallClockScope scope(clock);
+  ASSERT_EQ(::mkfifo((folder / "data.dat").c_str(), 0600), 0);
+  const auto aside = SaveFileStore::KeepAside(folder / "data.dat");
+  ASSERT_TRUE(aside.has_value());
+  EXPECT_TRUE(fs::is_fifo(*aside));
+  EXPECT_EQ(Names(), std::vector<std::string>{"data.dat.unreadable-20240305-090703"});
 }
 
 TEST_F(SaveFileStoreTest, KeepAsideOfAMissingFileDoesNothing) {

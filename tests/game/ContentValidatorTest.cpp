@@ -1,0 +1,146 @@
+// The content check on a copy of the game's content with one file taken away
+// or spoilt at a time: each kind of file the game reads is reported by name
+// when it is missing or unreadable, and the untouched copy passes.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/resources/TextAssets.h"
+#include "game/ContentValidator.h"
+#include "game/GameComponents.h"
+#include "game/data/ContentRoot.h"
+#include "support/TempFolder.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Spoils one file of the copy; paths are relative to the content root.
+using Damage = std::function<void(const fs::path& root)>;
+
+Damage Remove(const std::string& file) {
+  return [file](const fs::path& root) { ASSERT_TRUE(fs::remove(root / file)) << file; };
+}
+Damage Write(const std::string& file, const std::string& text) {
+  return [file, text](const fs::path& root) {
+    fs::create_directories((root / file).parent_path());
+    std::ofstream(root / file, std::ios::binary) << text;
+  };
+}
+Damage MakePipe(const std::string& file) {
+  return [file](const fs::path& root) {
+    fs::remove(root / file);
+    ASSERT_EQ(::mkfifo((root / file).c_str(), 0600), 0) << file;
+  };
+}
+
+class ContentValidatorTest : public ::testing::Test {
+ protected:
+  void SetUp() override { FreshCopy(); }
+
+  // The check reads only the JSON files; the art and sounds stay behind.
+  void FreshCopy() {
+    fs::remove_all(copy.path());
+    fs::create_directories(copy.path());
+    const fs::path source = DefaultContentRoot();
+    for (const auto& entry : fs::recursive_directory_iterator(source)) {
+      if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+      const fs::path target = copy.path() / fs::relative(entry.path(), source);
+      fs::create_directories(target.parent_path());
+      fs::copy_file(entry.path(), target);
+    }
+  }
+
+  ContentReport Validate() {
+    engine::World world;
+    const engine::World::Scope current(world);
+    PrepareWorld(world, {.contentRoot = copy.path()});
+    return ValidateContent(world);
+  }
+
+  static bool Mentions(const ContentReport& report, const std::string& text) {
+    return std::any_of(report.problems.begin(), report.problems.end(),
+                       [&](const std::string& p) { return p == text; });
+  }
+
+  testing_support::TempFolder copy{"mf-content"};
+};
+
+TEST_F(ContentValidatorTest, TheUntouchedCopyPassesAndEveryKindIsChecked) {
+  const ContentReport report = Validate();
+  for (const auto& p : report.problems) ADD_FAILURE() << p;
+  EXPECT_EQ(report.tables, 17);
+  EXPECT_EQ(report.scenes, 3);
+  EXPECT_GE(report.templates, 4);
+  EXPECT_GE(report.atlases, 1);
+  EXPECT_EQ(report.audio, 1);
+  EXPECT_EQ(report.localisation, 4) << "the list and three languages";
+}
+
+struct DamageCase {
+  const char* name;
+  Damage damage;
+  std::string problem;  // the report's own line for it
+};
+
+TEST_F(ContentValidatorTest, EachMissingOrUnreadableFileIsReportedByName) {
+  const std::string table = "Localization/Localization Table/";
+  const DamageCase cases[] = {
+      {"named scene", Remove("Scenes/GamePlay.json"), "scene Scenes/GamePlay is missing"},
+      {"start-up scene", Remove("Scenes/Startup.json"), "scene Scenes/Startup is missing"},
+      {"broken scene", Write("Scenes/MainMenu.json", "{\"roots\": ["),
+       "scene Scenes/MainMenu cannot be read"},
+      {"audio catalogue", Remove("Audio/Clips.json"), "audio catalogue Audio/Clips is missing"},
+      {"broken audio catalogue", Write("Audio/Clips.json", "{\"clips\": 3}"),
+       "audio catalogue Audio/Clips cannot be read"},
+      {"language list", Remove("Localization/Locales.json"),
+       "language list Localization/Locales is missing"},
+      {"one language", Remove(table + "fr.json"),
+       "localisation table Localization/Localization Table/fr is missing"},
+      {"broken language", Write(table + "de.json", "[\"not a table\"]"),
+       "localisation table Localization/Localization Table/de cannot be read"},
+      {"table", Remove("Data/Build_Data.json"), "table Data/Build_Data is missing"},
+      {"pipe for a table", MakePipe("Data/Level_Data.json"),
+       "table Data/Level_Data cannot be read"},
+      {"first mission", Remove("Level/Level_Tut_SMG.json"),
+       "template Level/Level_Tut_SMG is missing"},
+      {"broken template", Write("Level/Level_2.json", "{\"name\": \"Level_2\","),
+       "template Level/Level_2 cannot be read"},
+      {"mission without its control", Write("Level/Level_2.json", "{\"name\": \"Level_2\"}"),
+       "template Level/Level_2 has no LevelControl"},
+      {"mission's map", Write("Level/Level_9.json", R"({"name": "Level_9", "components": [
+           {"type": "LevelControl", "fields": {"mapID": 9}}]})"),
+       "map Map/Map_9 of Level/Level_9 is missing"},
+      {"broken atlas", Write("UI/Atlases/Fx.json", "{\"sprites\": "),
+       "sprite atlas UI/Atlases/Fx cannot be read"},
+      {"broken animation controller", Write("Animation/Soldier.json", "{\"layers\": []}"),
+       "animation controller Animation/Soldier cannot be read"},
+  };
+  for (const DamageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshCopy();
+    c.damage(copy.path());
+    const ContentReport report = Validate();
+    EXPECT_TRUE(Mentions(report, c.problem)) << ::testing::PrintToString(report.problems);
+  }
+}
+
+TEST_F(ContentValidatorTest, AGoodAnimationControllerIsLoadedAndCounted) {
+  Write("Animation/Stand.json",
+        R"({"layers": [{"name": "Base", "states": [{"name": "Idle"}]}]})")(copy.path());
+  const ContentReport report = Validate();
+  EXPECT_TRUE(report.Ok()) << ::testing::PrintToString(report.problems);
+  EXPECT_EQ(report.animations, 1);
+}
+
+}  // namespace
+}  // namespace game
