@@ -14,10 +14,10 @@
 #include <string>
 
 #include "DemoScenes.h"
+#include "engine/backend/Window.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderComponents.h"
-#include "engine/render/Window.h"
 #include "engine/resources/TextAssets.h"
 
 namespace {
@@ -47,7 +47,7 @@ bool Shoot(engine::Window& window, const std::function<void(engine::World&)>& bu
 int main(int argc, char** argv) {
   engine::Log::Init({.console = true, .minimum = engine::LogLevel::Warning});
   const std::filesystem::path folder = argc > 1 ? argv[1] : ".";
-  engine::TextAssets::SetRoot(demo::ContentRoot());
+  engine::TextAssets::SetRoot(demo::DataRoot());
   engine::RegisterRenderComponents();
   engine::WindowOptions options;
   options.title = "Marrowfield render shots";

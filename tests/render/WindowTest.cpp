@@ -8,10 +8,10 @@
 #include <string>
 
 #include "DemoScenes.h"
+#include "engine/backend/Window.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderComponents.h"
-#include "engine/render/Window.h"
 #include "engine/resources/TextAssets.h"
 #include "support/TempFolder.h"
 
@@ -54,7 +54,7 @@ class RenderWindow_ : public ::testing::Test {
   static inline std::string openError;
 
   static void SetUpTestSuite() {
-    TextAssets::SetRoot(demo::ContentRoot());
+    TextAssets::SetRoot(demo::DataRoot());
     RegisterRenderComponents();
     WindowOptions options;
     options.hidden = true;
