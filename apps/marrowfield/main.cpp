@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "apps/common/Options.h"
+#include "engine/backend/Window.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/render/Window.h"
 #include "game/mission/StartupScene.h"
 
 namespace {

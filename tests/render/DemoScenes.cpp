@@ -165,8 +165,8 @@ GameObject& MakeButton(GameObject& parent, const char* name, glm::vec2 anchor, g
 
 }  // namespace
 
-std::string ContentRoot() {
-  return MF_CONTENT_DIR;
+std::string DataRoot() {
+  return MF_RENDER_DATA_DIR;
 }
 
 Rect ScreenRectOf(GameObject& object) {

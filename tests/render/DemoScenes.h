@@ -68,7 +68,9 @@ PanelDemo BuildPanel(engine::World& world);
 // Screen rectangle of an element laid out by the UI service.
 engine::Rect ScreenRectOf(engine::GameObject& object);
 
-// The content folder of the source tree.
-std::string ContentRoot();
+// The folder of the pictures and sounds the scenes and checks use
+// (tests/render/data): the weapon icons of the panel, a sliced button, a
+// small clip catalogue with its sounds.
+std::string DataRoot();
 
 }  // namespace demo

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "engine/audio/AudioCatalogue.h"
-#include "engine/render/audio/MixerAudioBackend.h"
+#include "engine/backend/audio/MixerAudioBackend.h"
 #include "engine/resources/TextAssets.h"
 #include "support/CurrentWorld.h"
 
@@ -15,10 +15,11 @@ namespace engine {
 namespace {
 
 // SDL's dummy sound driver plays in real time into nothing, so voices start
-// and end as they would on a speaker.
+// and end as they would on a speaker. The clips are the checks' own
+// (render/data/Audio): a click, a shot, a loop and a music track.
 class MixerBackend_ : public ::testing::Test {
  protected:
-  testing_support::CurrentWorld world{MF_CONTENT_DIR};
+  testing_support::CurrentWorld world{MF_RENDER_DATA_DIR};
   std::unique_ptr<MixerAudioBackend> backend;
   AudioCatalogue catalogue;
 
@@ -28,8 +29,7 @@ class MixerBackend_ : public ::testing::Test {
     backend = MixerAudioBackend::Open(error);
     if (!backend) GTEST_SKIP() << error;
     catalogue = AudioCatalogue::Load();
-    if (!MixerAudioBackend::FileFor(catalogue.Find("Button_Click").file()))
-      GTEST_SKIP() << "the generated sounds are not there";
+    ASSERT_FALSE(catalogue.Empty());
   }
   void TearDown() override {
     backend.reset();
@@ -48,7 +48,7 @@ class MixerBackend_ : public ::testing::Test {
 };
 
 TEST_F(MixerBackend_, AOneShotPlaysForItsLengthThenEnds) {
-  const VoiceId v = backend->Start(Voice("Button_Click"), 0.0);
+  const VoiceId v = backend->Start(Voice("Click"), 0.0);
   ASSERT_NE(v, kNoVoice);
   EXPECT_TRUE(backend->IsPlaying(v, 0.0));
   Wait(0.6);
@@ -56,7 +56,7 @@ TEST_F(MixerBackend_, AOneShotPlaysForItsLengthThenEnds) {
 }
 
 TEST_F(MixerBackend_, LoopsPlayUntilStopped) {
-  const VoiceId v = backend->Start(Voice("Button_Click", true), 0.0);
+  const VoiceId v = backend->Start(Voice("Click", true), 0.0);
   Wait(0.5);
   EXPECT_TRUE(backend->IsPlaying(v, 0.0));
   backend->SetVolume(v, 0.3f);
@@ -67,8 +67,8 @@ TEST_F(MixerBackend_, LoopsPlayUntilStopped) {
 }
 
 TEST_F(MixerBackend_, MusicAndEffectsSoundTogether) {
-  const VoiceId music = backend->Start(Voice("BGM_mainmenu", true, AudioChannel::Music), 0.0);
-  const VoiceId shot = backend->Start(Voice("SMG_Shot_1"), 0.0);
+  const VoiceId music = backend->Start(Voice("Music", true, AudioChannel::Music), 0.0);
+  const VoiceId shot = backend->Start(Voice("Shot"), 0.0);
   ASSERT_NE(music, kNoVoice);
   ASSERT_NE(shot, kNoVoice);
   EXPECT_NE(music, shot);
@@ -82,7 +82,7 @@ TEST_F(MixerBackend_, MusicAndEffectsSoundTogether) {
 TEST_F(MixerBackend_, MoreEffectsThanChannelsReplaceTheOldest) {
   std::vector<VoiceId> voices;
   for (int i = 0; i < MixerAudioBackend::kChannels + 4; ++i)
-    voices.push_back(backend->Start(Voice("Flame_Loop", true), 0.0));
+    voices.push_back(backend->Start(Voice("Loop", true), 0.0));
   for (VoiceId v : voices) EXPECT_NE(v, kNoVoice);
   EXPECT_FALSE(backend->IsPlaying(voices.front(), 0.0));
   EXPECT_TRUE(backend->IsPlaying(voices.back(), 0.0));
@@ -97,22 +97,13 @@ TEST_F(MixerBackend_, ClipsWithoutAFilePlayNothing) {
 }
 
 TEST(MixerFiles, GeneratedSoundsStandInForMissingOnes) {
-  const testing_support::CurrentWorld world(MF_CONTENT_DIR);
-  const auto file = MixerAudioBackend::FileFor("Sfx/SMG_Shot_1.ogg");
-  if (!file) GTEST_SKIP() << "the generated sounds are not there";
-  EXPECT_EQ(std::filesystem::path(*file).filename(), "SMG_Shot_1.wav");
+  const testing_support::CurrentWorld world(MF_RENDER_DATA_DIR);
+  const auto file = MixerAudioBackend::FileFor("Sfx/Shot.ogg");
+  ASSERT_TRUE(file);
+  EXPECT_EQ(std::filesystem::path(*file).filename(), "Shot.wav");
   EXPECT_FALSE(MixerAudioBackend::FileFor("../Data/Level_Data.json"));
   EXPECT_FALSE(MixerAudioBackend::FileFor("/etc/passwd"));
   EXPECT_FALSE(MixerAudioBackend::FileFor(""));
-}
-
-// Every sound the catalogue names has a file a speaker can play.
-TEST(MixerFiles, EveryCataloguedClipHasASound) {
-  const testing_support::CurrentWorld world(MF_CONTENT_DIR);
-  const AudioCatalogue catalogue = AudioCatalogue::Load();
-  ASSERT_FALSE(catalogue.Empty());
-  for (const AudioClip& clip : catalogue.Clips())
-    EXPECT_TRUE(MixerAudioBackend::FileFor(clip.file())) << clip.name();
 }
 
 }  // namespace

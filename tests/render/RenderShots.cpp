@@ -14,10 +14,10 @@
 #include <string>
 
 #include "DemoScenes.h"
+#include "engine/backend/Window.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderComponents.h"
-#include "engine/render/Window.h"
 #include "engine/resources/TextAssets.h"
 
 namespace {
@@ -26,7 +26,7 @@ bool Shoot(engine::Window& window, const std::function<void(engine::World&)>& bu
            const std::filesystem::path& file) {
   engine::World world(std::make_unique<engine::VirtualClock>(1.0 / 60.0));
   const engine::World::Scope current(world);
-  world.Service<engine::ContentFolder>().SetRoot(demo::ContentRoot());
+  world.Service<engine::ContentFolder>().SetRoot(demo::DataRoot());
   window.Attach(world);
   build(world);
   for (int i = 0; i < frames; ++i) {

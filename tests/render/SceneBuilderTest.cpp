@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/backend/SceneBuilder.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraService.h"
 #include "engine/core/GameObject.h"
@@ -12,7 +13,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleRenderer.h"
 #include "engine/render/RenderScene.h"
-#include "engine/render/SceneBuilder.h"
 #include "engine/render/TrailRenderer.h"
 
 namespace engine::render {

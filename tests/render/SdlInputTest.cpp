@@ -2,9 +2,9 @@
 
 #include <SDL.h>
 
+#include "engine/backend/SdlInput.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
-#include "engine/render/SdlInput.h"
 #include "support/Recorder.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/render/ShapeMeshes.h"
+#include "engine/backend/ShapeMeshes.h"
 
 namespace engine::render {
 namespace {

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
+#include "engine/backend/Font.h"
+#include "engine/backend/ImageStore.h"
+#include "engine/backend/SceneBuilder.h"
+#include "engine/backend/UiBuilder.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/Font.h"
-#include "engine/render/ImageStore.h"
-#include "engine/render/SceneBuilder.h"
-#include "engine/render/UiBuilder.h"
 #include "engine/resources/TextAssets.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -127,10 +125,7 @@ TEST_F(UiBuilder_, ShapesComeFromTheSpritesLook) {
 }
 
 TEST_F(UiBuilder_, PicturesComeFromTheArtFolder) {
-  TextAssets::SetRoot(MF_CONTENT_DIR);
-  if (!std::filesystem::exists(std::filesystem::path(MF_CONTENT_DIR) /
-                               "Art/Weapon_Icon/Icon_SMG_Brenner.png"))
-    GTEST_SKIP() << "the generated art is not there";
+  TextAssets::SetRoot(MF_RENDER_DATA_DIR);
   auto sprite = std::make_shared<Sprite>();
   sprite->atlas = "Weapon_Icon";
   sprite->name = "Icon_SMG_Brenner";
@@ -146,10 +141,7 @@ TEST_F(UiBuilder_, PicturesComeFromTheArtFolder) {
 }
 
 TEST_F(UiBuilder_, SlicedPicturesKeepTheirCornersAndStretchTheirMiddle) {
-  TextAssets::SetRoot(MF_CONTENT_DIR);
-  if (!std::filesystem::exists(std::filesystem::path(MF_CONTENT_DIR) /
-                               "Art/UI_Common/Button_Green.png"))
-    GTEST_SKIP() << "the generated art is not there";
+  TextAssets::SetRoot(MF_RENDER_DATA_DIR);
   auto sprite = std::make_shared<Sprite>();
   sprite->atlas = "UI_Common";
   sprite->name = "Button_Green";
@@ -264,7 +256,7 @@ TEST_F(UiBuilder_, WorldCanvasesComeFirstAndBatchesKeepOrder) {
 }
 
 TEST(RenderImages, PathsThatLeaveTheContentFolderAreRefused) {
-  TextAssets::SetRoot(MF_CONTENT_DIR);
+  TextAssets::SetRoot(MF_RENDER_DATA_DIR);
   ImageStore images;
   for (const char* bad : {"../secret", "/etc/passwd", "Art/../../x", "Art\\x", ""})
     EXPECT_EQ(images.Load(bad), ImageStore::kMissing) << bad;

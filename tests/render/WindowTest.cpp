@@ -8,10 +8,10 @@
 #include <string>
 
 #include "DemoScenes.h"
+#include "engine/backend/Window.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderComponents.h"
-#include "engine/render/Window.h"
 #include "engine/resources/TextAssets.h"
 #include "support/TempFolder.h"
 
@@ -68,7 +68,7 @@ class RenderWindow_ : public ::testing::Test {
 
   void SetUp() override {
     if (!window) GTEST_SKIP() << openError;
-    world.Service<ContentFolder>().SetRoot(demo::ContentRoot());
+    world.Service<ContentFolder>().SetRoot(demo::DataRoot());
     window->Attach(world);
   }
   void TearDown() override {

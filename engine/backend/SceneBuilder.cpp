@@ -1,4 +1,4 @@
-#include "engine/render/SceneBuilder.h"
+#include "engine/backend/SceneBuilder.h"
 
 #include <algorithm>
 #include <cmath>

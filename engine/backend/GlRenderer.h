@@ -15,8 +15,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/Font.h"
-#include "engine/render/Renderer.h"
+#include "engine/backend/Font.h"
+#include "engine/backend/Renderer.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/ImageStore.h"
+#include "engine/backend/ImageStore.h"
 
 #include <stb_image.h>
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/render/Renderer.h"
+#include "engine/backend/Renderer.h"
 
 namespace engine {
 

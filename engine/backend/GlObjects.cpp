@@ -1,4 +1,4 @@
-#include "engine/render/GlObjects.h"
+#include "engine/backend/GlObjects.h"
 
 #include <algorithm>
 #include <vector>

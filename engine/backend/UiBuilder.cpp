@@ -1,13 +1,13 @@
-#include "engine/render/UiBuilder.h"
+#include "engine/backend/UiBuilder.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
 
+#include "engine/backend/SceneBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/render/SceneBuilder.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Selectable.h"

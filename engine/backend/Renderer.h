@@ -1,7 +1,7 @@
 #pragma once
-// What draws a world: the OpenGL renderer of the window (GlRenderer.h) or
-// the null renderer of headless runs (NullRenderer.h), behind one interface
-// so that nothing else knows whether a screen exists.
+// What draws a world, and what it hands back: the figures of the last frame
+// and its pixels. The OpenGL renderer of the window (GlRenderer.h) is the
+// one there is; headless runs draw nothing and need none.
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "engine/render/SdlInput.h"
+#include "engine/backend/SdlInput.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "engine/render/Window.h"
+#include "engine/backend/Window.h"
 
 #include <SDL.h>
 
@@ -9,12 +9,12 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/SilentAudioBackend.h"
+#include "engine/backend/Screenshot.h"
+#include "engine/backend/SdlInput.h"
+#include "engine/backend/audio/MixerAudioBackend.h"
 #include "engine/camera/CameraService.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/render/Screenshot.h"
-#include "engine/render/SdlInput.h"
-#include "engine/render/audio/MixerAudioBackend.h"
 #include "engine/ui/UiService.h"
 
 namespace engine {

@@ -16,9 +16,9 @@
 
 #include <glm/vec4.hpp>
 
-#include "engine/render/Font.h"
-#include "engine/render/ImageStore.h"
-#include "engine/render/UiFrame.h"
+#include "engine/backend/Font.h"
+#include "engine/backend/ImageStore.h"
+#include "engine/backend/UiFrame.h"
 
 namespace engine {
 class Image;

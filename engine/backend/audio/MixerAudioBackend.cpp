@@ -1,4 +1,4 @@
-#include "engine/render/audio/MixerAudioBackend.h"
+#include "engine/backend/audio/MixerAudioBackend.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

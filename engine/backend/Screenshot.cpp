@@ -1,4 +1,4 @@
-#include "engine/render/Screenshot.h"
+#include "engine/backend/Screenshot.h"
 
 #include <stb_image_write.h>
 

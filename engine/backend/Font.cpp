@@ -1,4 +1,4 @@
-#include "engine/render/Font.h"
+#include "engine/backend/Font.h"
 
 #include <stb_truetype.h>
 

@@ -18,8 +18,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/render/GlRenderer.h"
-#include "engine/render/Renderer.h"
+#include "engine/backend/GlRenderer.h"
+#include "engine/backend/Renderer.h"
 
 namespace engine {
 

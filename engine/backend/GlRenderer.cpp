@@ -1,4 +1,4 @@
-#include "engine/render/GlRenderer.h"
+#include "engine/backend/GlRenderer.h"
 
 #include <algorithm>
 #include <array>
@@ -8,15 +8,15 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/backend/GlObjects.h"
+#include "engine/backend/ImageStore.h"
+#include "engine/backend/SceneBuilder.h"
+#include "engine/backend/Shaders.h"
+#include "engine/backend/ShapeMeshes.h"
+#include "engine/backend/UiBuilder.h"
+#include "engine/backend/UiFrame.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/render/GlObjects.h"
-#include "engine/render/ImageStore.h"
-#include "engine/render/SceneBuilder.h"
-#include "engine/render/Shaders.h"
-#include "engine/render/ShapeMeshes.h"
-#include "engine/render/UiBuilder.h"
-#include "engine/render/UiFrame.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/ShapeMeshes.h"
+#include "engine/backend/ShapeMeshes.h"
 
 #include <cmath>
 
