@@ -133,8 +133,8 @@ class Input final : public WorldService {
   std::vector<Event> pending_;
   std::vector<Event> working_;
   std::vector<int> blockedTouches_;  // ids whose later reports wait for the next frame
-  std::vector<KeyState> keys_;  // held, or released this frame
-  std::vector<int> blockedKeys_;  // indices into keys_
+  std::vector<KeyState> keys_;       // held, or released this frame
+  std::vector<int> blockedKeys_;     // indices into keys_
   glm::vec2 mousePosition_{0.0f};
   // Whether a press was ignored since the touch or key table last had room.
   bool warnedTouchesFull_ = false;
