@@ -80,7 +80,7 @@ std::string SoldierController() {
 // on its own phase.
 class Drill : public engine::Component {
   ENGINE_COMPONENT(Drill)
-  explicit Drill(int phase) : phase(phase) {}
+  explicit Drill(int firstPhase) : phase(firstPhase) {}
   int phase = 0;
   int frame = 0;
 

@@ -58,8 +58,8 @@ class AnimationEventTable {
   using WithEvent = void (T::*)(const AnimationEvent&);
 
   struct Entry {
-    Entry(std::string_view name, Plain handler) : name(name), plain(handler) {}
-    Entry(std::string_view name, WithEvent handler) : name(name), withEvent(handler) {}
+    Entry(std::string_view eventName, Plain handler) : name(eventName), plain(handler) {}
+    Entry(std::string_view eventName, WithEvent handler) : name(eventName), withEvent(handler) {}
     std::string_view name;
     Plain plain = nullptr;
     WithEvent withEvent = nullptr;

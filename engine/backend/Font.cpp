@@ -58,8 +58,8 @@ bool Font::Load(const std::filesystem::path& regular, const std::filesystem::pat
   descent_ = -static_cast<float>(descent) * faces_[0]->scale / kBakePixels;
   // The printable ASCII range of both weights up front: nearly every label
   // needs nothing else.
-  for (int bold = 0; bold < 2; ++bold)
-    for (char32_t c = 32; c < 127; ++c) Find(c, bold != 0);
+  for (int weight = 0; weight < 2; ++weight)
+    for (char32_t c = 32; c < 127; ++c) Find(c, weight != 0);
   return true;
 }
 

@@ -30,7 +30,8 @@ MeshData Box() {
     const glm::vec3 v = glm::cross(n, u);
     const std::uint16_t base = Index(m);
     const glm::vec3 c = n * 0.5f;
-    for (const auto& [su, sv] : {std::pair{-1, -1}, {1, -1}, {1, 1}, {-1, 1}})
+    for (const auto& [su, sv] :
+         {std::pair{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}})
       m.vertices.push_back({c + u * (0.5f * su) + v * (0.5f * sv), n, 0.0f});
     AddQuad(m, base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
             static_cast<std::uint16_t>(base + 3));

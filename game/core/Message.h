@@ -104,8 +104,8 @@ class MessageData {
 
 class Message {
  public:
-  explicit Message(VellMessageType type) : type(type) {}
-  Message(VellMessageType type, MessageData data) : type(type), data(data) {}
+  explicit Message(VellMessageType kind) : type(kind) {}
+  Message(VellMessageType kind, MessageData payload) : type(kind), data(payload) {}
 
   VellMessageType type;
   std::optional<MessageData> data;  // absent for kinds without a payload

@@ -351,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(
             "OneFails",
             R"([{"parameter": "b", "mode": "If"}, {"parameter": "i", "mode": "Equals", "threshold": 5}])",
             a.SetBool("b", true), false)),
-    [](const ::testing::TestParamInfo<ConditionCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ConditionCase>& test) { return test.param.name; });
 
 #undef COND
 
@@ -593,8 +593,8 @@ INSTANTIATE_TEST_SUITE_P(Table, AnimSpeeds,
                                            SpeedCase{"DoubleAnimator", 2.0f, 1.0f, {8}},
                                            SpeedCase{"ParameterZeroHolds", 1.0f, 0.0f, {}},
                                            SpeedCase{"AnimatorZeroHolds", 0.0f, 1.0f, {}}),
-                         [](const ::testing::TestParamInfo<SpeedCase>& info) {
-                           return info.param.name;
+                         [](const ::testing::TestParamInfo<SpeedCase>& test) {
+                           return test.param.name;
                          });
 
 // The base layer turns the spine and lowers the left arm; the override layer

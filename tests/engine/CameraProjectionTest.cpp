@@ -64,8 +64,8 @@ TEST_P(CameraProjection, TheScreenCentreLooksAlongTheCameraAndCornersAreViewport
 }
 
 INSTANTIATE_TEST_SUITE_P(Lenses, CameraProjection, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return info.param ? "Orthographic" : "Perspective";
+                         [](const ::testing::TestParamInfo<bool>& test) {
+                           return test.param ? "Orthographic" : "Perspective";
                          });
 
 TEST(CameraScreen, APortraitPhoneScreenUnlessSetAndTheViewMatchesTheFieldOfView) {

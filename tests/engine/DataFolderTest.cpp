@@ -82,7 +82,7 @@ const ResolveCase kResolveCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Sources, ResolveDataFolderTest, ::testing::ValuesIn(kResolveCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ResolveDataFolder, WithoutHomeUsesTheUsersHomeFolder) {
   ScopedEnvironment xdg("XDG_DATA_HOME");
@@ -127,7 +127,7 @@ const ArgumentCase kArgumentCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, FindDataDirArgumentTest, ::testing::ValuesIn(kArgumentCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 class CreateDataFolderTest : public ::testing::Test {
  protected:

@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Points, NavOffMesh,
                                                "InsideAnObstacle", {8.0f, 0.0f, 8.0f}, true},
                                            OffMeshCase{"FarOffTheEdge", {30.0f, 0.0f, 0.0f}, false},
                                            OffMeshCase{"HighAbove", {0.0f, 10.0f, 0.0f}, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Nav, SamplePositionKeepsWithinTheDistanceAsked) {
   Build();
@@ -296,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StillCase{"InactiveObject",
                                 [](NavMeshAgent& a) { a.GetGameObject().SetActive(false); },
                                 [](NavMeshAgent& a) { a.GetGameObject().SetActive(true); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Nav, TimeScaleZeroFreezesAgents) {
   Build();

@@ -68,8 +68,8 @@ class PhysicsRagdoll : public ::testing::Test {
   }
   void Remember(Joint& joint, GameObject& bone) {
     GameObject* parent = bone.GetParent();
-    const glm::vec3 world = bone.GetTransform().TransformPoint(joint.anchor());
-    ties.push_back({&joint, parent, parent->GetTransform().InverseTransformPoint(world)});
+    const glm::vec3 anchor = bone.GetTransform().TransformPoint(joint.anchor());
+    ties.push_back({&joint, parent, parent->GetTransform().InverseTransformPoint(anchor)});
   }
 
   void Build(const glm::vec3& at) {

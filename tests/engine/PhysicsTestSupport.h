@@ -43,7 +43,7 @@ inline engine::BoxCollider& AddFloor(engine::World& world, float width = 40.0f) 
 class Listener : public engine::Component, public engine::PhysicsEvents {
   ENGINE_COMPONENT(Listener)
   Listener() = default;
-  Listener(std::vector<std::string>* log, std::string name) : log(log), name(std::move(name)) {}
+  Listener(std::vector<std::string>* into, std::string label) : log(into), name(std::move(label)) {}
 
   std::vector<std::string>* log = nullptr;
   std::string name;

@@ -282,7 +282,7 @@ TEST_P(PrefsUnreadableTest, FileIsMovedAsideAndTheStoreStartsEmpty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PrefsUnreadableTest, ::testing::ValuesIn(kUnreadableCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PrefsTest, EmptyFileIsAFreshDatabase) {
   WriteText(File(), "");

@@ -12,7 +12,7 @@ using testing_support::Recorder;
 
 // Counts live instances, to prove that a stopped routine's locals are freed.
 struct Tracked {
-  explicit Tracked(int* live) : live(live) { ++*live; }
+  explicit Tracked(int* counter) : live(counter) { ++*live; }
   ~Tracked() { --*live; }
   int* live;
 };
@@ -240,13 +240,13 @@ TEST_F(Routines, WaitUntilAndWaitForAnotherRoutine) {
   bool open = false;
   std::vector<std::string> log;
   int live = 0;
-  auto gate = [](bool* open, std::vector<std::string>* log) -> Routine {
-    co_await WaitUntil([open] { return *open; });
-    log->push_back("gate");
+  auto gate = [](bool* isOpen, std::vector<std::string>* into) -> Routine {
+    co_await WaitUntil([isOpen] { return *isOpen; });
+    into->push_back("gate");
   };
-  auto follower = [](RoutineHandle other, std::vector<std::string>* log) -> Routine {
+  auto follower = [](RoutineHandle other, std::vector<std::string>* into) -> Routine {
     co_await WaitForRoutine(other);
-    log->push_back("follower");
+    into->push_back("follower");
   };
   RoutineHandle g = owner.StartRoutine(gate(&open, &log));
   owner.StartRoutine(follower(g, &log));

@@ -28,7 +28,8 @@ class PointerLog : public Component,
                    public IPointerClickHandler {
   ENGINE_COMPONENT(PointerLog)
   PointerLog() = default;
-  PointerLog(std::vector<std::string>* log, std::string name) : log(log), name(std::move(name)) {}
+  PointerLog(std::vector<std::string>* into, std::string label)
+      : log(into), name(std::move(label)) {}
 
   std::vector<std::string>* log = nullptr;
   std::string name;

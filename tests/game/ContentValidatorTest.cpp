@@ -63,7 +63,9 @@ class ContentValidatorTest : public ::testing::Test {
   ContentReport Validate() {
     engine::World world;
     const engine::World::Scope current(world);
-    PrepareWorld(world, {.contentRoot = copy.path()});
+    WorldSettings settings;
+    settings.contentRoot = copy.path();
+    PrepareWorld(world, std::move(settings));
     return ValidateContent(world);
   }
 

@@ -220,7 +220,9 @@ class FakeSceneLoader : public ISceneLoader {
 class MissionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PrepareWorld(world, {.dataFolder = folder.path()});
+    WorldSettings settings;
+    settings.dataFolder = folder.path();
+    PrepareWorld(world, std::move(settings));
     ISceneLoader::SetCurrent(world, &loader);
     bus = &world.CreateObject("Bus").AddComponent<MessageManager>();
     data = &world.CreateObject("DataController").AddComponent<DataController>();

@@ -130,7 +130,7 @@ TEST_F(LocalizationManagerTest, TheChosenLanguageIsAppliedAtTheNextStart) {
   testing_support::TempFolder folder("mf-locale");
   {
     engine::World first(std::make_unique<engine::VirtualClock>());
-    const engine::World::Scope current(first);
+    const engine::World::Scope inFirst(first);
     PlayerPrefs::Use(first, engine::Prefs::Open(folder / "prefs.db"));
     LocalizationManager& manager = Make(first);
     first.Frame();

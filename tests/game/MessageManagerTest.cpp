@@ -13,7 +13,7 @@ namespace game {
 namespace {
 
 struct Listener : IMessageHandle {
-  Listener(std::string name, std::vector<std::string>* log) : name(std::move(name)), log(log) {}
+  Listener(std::string label, std::vector<std::string>* into) : name(std::move(label)), log(into) {}
   void Handle(const Message& message) override {
     log->push_back(name);
     if (onMessage) onMessage(message);

@@ -41,9 +41,11 @@ class StartUpRun {
   StartUpRun(std::uint64_t seed, const std::string& tag) : folder_(tag) {
     const engine::World::Scope current(world_);
     world_.SetWallClock(&wall_);
-    PrepareWorld(world_, {.dataFolder = folder_.path(),
-                          .seed = seed,
-                          .prefs = engine::Prefs::Open(folder_ / "prefs.db")});
+    WorldSettings settings;
+    settings.dataFolder = folder_.path();
+    settings.seed = seed;
+    settings.prefs = engine::Prefs::Open(folder_ / "prefs.db");
+    PrepareWorld(world_, std::move(settings));
     trace_.emplace(world_, folder_ / "trace.jsonl");
     BuildStartupScene(world_);
   }

@@ -16,7 +16,7 @@ using Events = std::vector<std::string>;
 class Recorder : public engine::Component {
   ENGINE_COMPONENT(Recorder)
   Recorder() = default;
-  Recorder(Events* events, std::string name) : events(events), name(std::move(name)) {}
+  Recorder(Events* into, std::string label) : events(into), name(std::move(label)) {}
 
   Events* events = nullptr;
   std::string name;
