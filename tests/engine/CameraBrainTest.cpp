@@ -12,17 +12,14 @@
 #include "engine/camera/CameraService.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/World.h"
+#include "support/ExpectNear.h"
 
 namespace engine {
 namespace {
 
 constexpr float kEps = 1e-4f;
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float eps = kEps) {
-  EXPECT_TRUE(glm::all(glm::epsilonEqual(actual, expected, eps)))
-      << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") vs (" << expected.x << ", "
-      << expected.y << ", " << expected.z << ")";
-}
+using testing_support::ExpectNear;
 
 // A main camera with a brain, and virtual cameras that stand still where
 // they are put (no body, no aim) unless a test gives them targets.

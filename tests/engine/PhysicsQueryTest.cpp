@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "support/ExpectNear.h"
 
 namespace engine {
 namespace {
@@ -21,11 +22,9 @@ using physics_support::AddBox;
 using physics_support::AddSphere;
 using physics_support::Place;
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-3f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testing_support::ExpectNear;
+// Contact points and normals come out of Bullet in floats.
+constexpr float kHitTolerance = 1e-3f;
 
 class PhysicsQuery : public ::testing::Test {
  protected:
@@ -67,8 +66,8 @@ TEST_F(PhysicsQuery, RayHitsTheNearestOfThreeBoxesWithItsFaceNormal) {
     ASSERT_NE(hit.collider, nullptr);
     EXPECT_EQ(hit.collider->GetGameObject().GetName(), c.expected);
     EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
-    ExpectNear(hit.normal, c.normal);
-    ExpectNear(hit.point, c.origin + glm::normalize(c.direction) * c.distance);
+    ExpectNear(hit.normal, c.normal, kHitTolerance);
+    ExpectNear(hit.point, c.origin + glm::normalize(c.direction) * c.distance, kHitTolerance);
     EXPECT_EQ(hit.rigidbody, nullptr);
   }
 }
@@ -79,7 +78,7 @@ TEST_F(PhysicsQuery, RayReportsTheNormalOfARotatedFace) {
   RaycastHit hit;
   ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, hit));
   const glm::vec3 expected = box.GetTransform().rotation() * glm::vec3(0, 0, -1);
-  ExpectNear(hit.normal, expected);
+  ExpectNear(hit.normal, expected, kHitTolerance);
   // The face is 1 m from the centre along its normal.
   EXPECT_NEAR(glm::dot(hit.point - glm::vec3(0, 0, 5), -expected), -1.0f, 1e-3f);
 }
@@ -156,7 +155,7 @@ TEST_F(PhysicsQuery, RaycastAllWritesNoMoreThanTheBuffer) {
     // Each hit is on the near side of its own sphere.
     const glm::vec3 centre = buffer[i].collider->GetTransform().position();
     EXPECT_NEAR(buffer[i].distance, centre.z - 1.0f, 1e-3f);
-    ExpectNear(buffer[i].normal, {0, 0, -1});
+    ExpectNear(buffer[i].normal, {0, 0, -1}, kHitTolerance);
   }
   std::array<RaycastHit, 12> roomy;
   EXPECT_EQ(physics.RaycastAll({0, 0, 0}, {0, 0, 1}, 100.0f, roomy), 8);
@@ -234,8 +233,8 @@ TEST_F(PhysicsQuery, SweepStartingOverlappedIsReportedByAllButSkippedByClosest) 
       all[0].collider->GetGameObject().GetName() == "here" ? all[0] : all[1];
   EXPECT_EQ(overlap.collider->GetGameObject().GetName(), "here");
   EXPECT_EQ(overlap.distance, 0.0f);
-  ExpectNear(overlap.point, {0, 0, 0});
-  ExpectNear(overlap.normal, {0, 0, -1});
+  ExpectNear(overlap.point, {0, 0, 0}, kHitTolerance);
+  ExpectNear(overlap.normal, {0, 0, -1}, kHitTolerance);
 }
 
 TEST_F(PhysicsQuery, OverlapFindsCollidersOnOneLayerOnly) {
@@ -312,13 +311,13 @@ TEST_F(PhysicsQuery, MeshCollidersAreHitOnTheirFrontFacesOnly) {
   RaycastHit hit;
   ASSERT_TRUE(physics.Raycast({0.5f, 5, 0.5f}, {0, -1, 0}, 10, hit));
   EXPECT_NEAR(hit.distance, 4.0f, 1e-4f);
-  ExpectNear(hit.normal, {0, 1, 0});
+  ExpectNear(hit.normal, {0, 1, 0}, kHitTolerance);
   EXPECT_EQ(hit.collider, &mesh);
   EXPECT_FALSE(physics.Raycast({0.5f, -5, 0.5f}, {0, 1, 0}, 10, hit));
   EXPECT_FALSE(physics.Raycast({2.5f, 5, 0}, {0, -1, 0}, 10, hit));
   ASSERT_TRUE(physics.SphereCast({0, 5, 0}, 0.5f, {0, -1, 0}, 10, hit));
   EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
-  ExpectNear(hit.point, {0, 1, 0});
+  ExpectNear(hit.point, {0, 1, 0}, kHitTolerance);
   // Past the quad's edge, the swept sphere still catches the edge.
   ASSERT_TRUE(physics.SphereCast({2.3f, 5, 0}, 0.5f, {0, -1, 0}, 10, hit));
   EXPECT_NEAR(hit.distance, 4.0f - 0.4f, 1e-3f);

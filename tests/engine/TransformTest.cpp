@@ -3,17 +3,14 @@
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/core/World.h"
+#include "support/ExpectNear.h"
 
 namespace engine {
 namespace {
 
 constexpr float kEps = 1e-4f;
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected) {
-  EXPECT_TRUE(glm::all(glm::epsilonEqual(actual, expected, kEps)))
-      << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") vs (" << expected.x << ", "
-      << expected.y << ", " << expected.z << ")";
-}
+using testing_support::ExpectNear;
 
 TEST(Transform, EulerAnglesApplyRollThenPitchThenYawAndReadBackInZeroTo360) {
   struct Case {

@@ -13,17 +13,14 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenShortcuts.h"
+#include "support/ExpectNear.h"
 
 namespace engine {
 namespace {
 
 constexpr float kEps = 1e-4f;
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float eps = kEps) {
-  EXPECT_TRUE(glm::all(glm::epsilonEqual(actual, expected, eps)))
-      << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") vs (" << expected.x << ", "
-      << expected.y << ", " << expected.z << ")";
-}
+using testing_support::ExpectNear;
 
 // The angle in degrees between two rotations (atan2 stays exact near zero,
 // where acos of a dot product does not).

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiService.h"
+#include "support/UiCanvas.h"
 
 namespace engine {
 namespace {
@@ -20,12 +21,7 @@ class UiGraphic_ : public ::testing::Test {
   UiService& ui = world.Service<UiService>();
   GameObject& canvas = MakeCanvas();
 
-  GameObject& MakeCanvas() {
-    GameObject& o = world.CreateObject("Canvas");
-    o.AddComponent<RectTransform>();
-    o.AddComponent<Canvas>();
-    return o;
-  }
+  GameObject& MakeCanvas() { return testing_support::MakeCanvas(world); }
 
   template <typename T>
   T& Add(glm::vec2 size, GameObject* parent = nullptr) {

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiService.h"
+#include "support/UiCanvas.h"
 
 namespace engine {
 namespace {
@@ -21,12 +22,7 @@ class UiLayout_ : public ::testing::Test {
   UiService& ui = world.Service<UiService>();
   GameObject& canvas = MakeCanvas();
 
-  GameObject& MakeCanvas() {
-    GameObject& o = world.CreateObject("Canvas");
-    o.AddComponent<RectTransform>();
-    o.AddComponent<Canvas>();
-    return o;
-  }
+  GameObject& MakeCanvas() { return testing_support::MakeCanvas(world); }
 
   template <typename Group>
   Group& MakeGroup(glm::vec2 size, GameObject* parent = nullptr) {

@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiService.h"
+#include "support/UiCanvas.h"
 
 namespace engine {
 namespace {
@@ -21,13 +22,7 @@ class UiRect_ : public ::testing::Test {
   GameObject& canvasObject = MakeCanvas();
   CanvasScaler& scaler = *canvasObject.GetComponent<CanvasScaler>();
 
-  GameObject& MakeCanvas() {
-    GameObject& o = world.CreateObject("Canvas");
-    o.AddComponent<RectTransform>();
-    o.AddComponent<Canvas>();
-    o.AddComponent<CanvasScaler>();
-    return o;
-  }
+  GameObject& MakeCanvas() { return testing_support::MakeCanvas(world, "Canvas", true); }
 
   RectTransform& Element(GameObject& parent, glm::vec2 anchorMin, glm::vec2 anchorMax,
                          glm::vec2 pivot, glm::vec2 position, glm::vec2 sizeDelta) {

@@ -12,6 +12,7 @@
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/UiService.h"
 #include "engine/ui/UiTweens.h"
+#include "support/UiCanvas.h"
 
 namespace engine {
 namespace {
@@ -28,12 +29,7 @@ class UiScroll_ : public ::testing::Test {
   RectTransform& content = *scroll.content;
   Scrollbar& bar = MakeBar();
 
-  GameObject& MakeCanvas() {
-    GameObject& o = world.CreateObject("Canvas");
-    o.AddComponent<RectTransform>();
-    o.AddComponent<Canvas>();
-    return o;
-  }
+  GameObject& MakeCanvas() { return testing_support::MakeCanvas(world); }
 
   static RectTransform& Place(GameObject& o, glm::vec2 position, glm::vec2 size) {
     auto& rt = o.AddComponent<RectTransform>();

@@ -26,6 +26,7 @@
 #include "engine/ui/UiService.h"
 #include "engine/ui/UiTweens.h"
 #include "support/TempFolder.h"
+#include "support/UiCanvas.h"
 
 namespace engine {
 namespace {
@@ -102,13 +103,7 @@ class UiTemplate_ : public ::testing::Test {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << text;
   }
-  GameObject& MakeCanvas() {
-    GameObject& o = world.CreateObject("Canvas");
-    o.AddComponent<RectTransform>();
-    o.AddComponent<Canvas>();
-    o.AddComponent<CanvasScaler>();
-    return o;
-  }
+  GameObject& MakeCanvas() { return testing_support::MakeCanvas(world, "Canvas", true); }
 
   testing_support::TempFolder content{"mf-ui"};
   World world{std::make_unique<VirtualClock>(1.0 / 60.0)};
