@@ -210,7 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AnimControllerAsset, ADeeplyNestedControllerIsRefusedBeforeItIsWalked) {
   // An unknown body part is quoted in the reason: it must never be that deep.
   const std::string text = R"({"layers": [{"name": "Base", "mask": {"parts": [)" +
-                           std::string(100000, '[') + R"(]}, "states": [{"name": "Idle"}]}]})";
+                           std::string(100000, '[') + std::string(100000, ']') +
+                           R"(]}, "states": [{"name": "Idle"}]}]})";
   LogCapture log;
   EXPECT_EQ(LoadAnimatorController(text, "deep.json"), nullptr);
   EXPECT_EQ(log.Texts(), std::vector<std::string>{"Animator controller \"deep.json\" refused: "

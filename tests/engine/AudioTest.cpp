@@ -75,7 +75,7 @@ std::string Objects(int levels) {
 TEST(AudioCatalogue, ADeeplyNestedCatalogueIsNoCatalogue) {
   // The bad entry would be quoted in its problem line: it must never be that deep.
   for (const std::string& text :
-       {R"({"clips": [)" + std::string(100000, '[') + "]}",
+       {R"({"clips": [)" + std::string(100000, '[') + std::string(100000, ']') + "]}",
         R"({"clips": [{"name": "a", "length": 1, "file": "a.ogg", "group": )" + Objects(100000) +
             "}]}"}) {
     std::string error;

@@ -75,7 +75,8 @@ TEST(StringTable, ReadsAnObjectOfTexts) {
 
 TEST(StringTable, RefusesADeeplyNestedTable) {
   std::string error;
-  EXPECT_FALSE(StringTable::Parse(R"({"Free": )" + std::string(100000, '[') + "}", &error));
+  EXPECT_FALSE(StringTable::Parse(
+      R"({"Free": )" + std::string(100000, '[') + std::string(100000, ']') + "}", &error));
   EXPECT_EQ(error, "the text nests deeper than 64 levels");
 }
 
@@ -343,8 +344,9 @@ TEST_F(LocalizationTest, BadEntriesOfTheLanguageListAreSkipped) {
 
 TEST_F(LocalizationTest, ADeeplyNestedLanguageListIsRefusedWithOneLine) {
   // Its entries would be quoted in their log lines: none may be that deep.
-  WriteFile(content_ / "Localization" / "Locales.json",
-            R"({"locales": [{"code": "fr"}, )" + std::string(100000, '[') + "]}");
+  WriteFile(content_ / "Localization" / "Locales.json", R"({"locales": [{"code": "fr"}, )" +
+                                                            std::string(100000, '[') +
+                                                            std::string(100000, ']') + "]}");
   Localization& service = Service();
   LogCapture log;
   world.Frame();

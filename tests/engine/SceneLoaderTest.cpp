@@ -101,8 +101,8 @@ TEST_F(Scenes, ADeeplyNestedSceneIsRefusedAndTheActiveOneKept) {
   for (int i = 0; i < 100000; ++i) roots += "}]";
   LogCapture log;
   for (const std::string& text :
-       {R"({"roots": )" + roots + "}",
-        R"({"environment": {"skyTop": )" + std::string(100000, '[') + "}}"}) {
+       {R"({"roots": )" + roots + "}", R"({"environment": {"skyTop": )" + std::string(100000, '[') +
+                                           std::string(100000, ']') + "}}"}) {
     Write("Deep", text);
     Scene& before = world.GetActiveScene();
     EXPECT_FALSE(loader.LoadScene("Deep"));

@@ -292,7 +292,7 @@ std::string NestedChildren(int levels, const std::string& innermost = "{}") {
 }
 
 TEST_F(Templates_, DeeplyNestedFilesAreRefusedBeforeTheyAreBuilt) {
-  const std::string deep(100000, '[');
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
   const std::string cases[] = {
       NestedChildren(100000),
       R"({"layer": )" + deep + "}",
