@@ -17,37 +17,24 @@ void Read(std::string_view text) {
   if (result.data.has_value() != result.error.empty()) __builtin_trap();
 }
 
+template <typename... Tables>
+void ReadAs(std::size_t kind, std::string_view text) {
+  std::size_t i = 0;
+  ((i++ == kind ? Read<Tables>(text) : void()), ...);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   // The first byte picks the table type; the rest is the text.
   const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-  switch (data[0] % 8) {
-    case 0:
-      Read<std::vector<game::LevelData>>(text);
-      break;
-    case 1:
-      Read<std::vector<game::WeaponInGameData>>(text);
-      break;
-    case 2:
-      Read<game::WeaponUpdateDatas>(text);
-      break;
-    case 3:
-      Read<game::ShopWeaponDatas>(text);
-      break;
-    case 4:
-      Read<std::vector<game::BuildData>>(text);
-      break;
-    case 5:
-      Read<std::vector<game::AirdropRate>>(text);
-      break;
-    case 6:
-      Read<std::vector<game::BattlePassLevelData>>(text);
-      break;
-    default:
-      Read<game::OfferSettings>(text);
-      break;
-  }
+  constexpr std::size_t kKinds = 14;
+  ReadAs<std::vector<game::LevelData>, std::vector<game::WeaponInGameData>, game::WeaponUpdateDatas,
+         game::ShopWeaponDatas, std::vector<game::BuildData>, std::vector<game::AirdropRate>,
+         std::vector<game::BattlePassLevelData>, game::OfferSettings,
+         std::vector<game::SoldierInGameData>, game::SoldierUpdateDatas, game::UnlockWeaponDatas,
+         std::vector<game::KeyValue>, std::vector<float>,
+         std::vector<game::BattlePassMissionsData>>(data[0] % kKinds, text);
   return 0;
 }

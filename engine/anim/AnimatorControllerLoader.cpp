@@ -1,7 +1,6 @@
 #include "engine/anim/AnimatorControllerLoader.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -9,14 +8,13 @@
 #include <initializer_list>
 #include <string>
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/resources/TextAssets.h"
 
 namespace engine {
 namespace {
-
-using Json = nlohmann::json;
 
 // Events and exit times may sit a hair past their range through rounding in
 // the authoring tool.
@@ -52,48 +50,22 @@ class Parser {
     return true;
   }
 
-  // Each getter leaves `out` alone when the key is absent and fails when it
-  // is present with the wrong type.
+  // Reads `key` of `obj` by the rules of the game's JSON reader: `out` stays
+  // as it is when the key is absent, and a value of the wrong kind fails.
+  template <typename T>
+  bool Get(const Json& obj, const char* key, T& out, std::string_view where) {
+    const auto it = obj.find(key);
+    if (it == obj.end()) return true;
+    json::Problem problem;
+    if (json::ReadValue(*it, out, problem)) return true;
+    return Fail(fmt::format("{}: \"{}\" {}", where, key, problem.what));
+  }
+
   bool GetString(const Json& obj, const char* key, std::string& out, bool required,
                  std::string_view where) {
-    const auto it = obj.find(key);
-    if (it == obj.end()) {
-      if (required) return Fail(fmt::format("{} has no \"{}\"", where, key));
-      return true;
-    }
-    if (!it->is_string()) return Fail(fmt::format("{}: \"{}\" is not a text", where, key));
-    out = it->get<std::string>();
+    if (required && !obj.contains(key)) return Fail(fmt::format("{} has no \"{}\"", where, key));
+    if (!Get(obj, key, out, where)) return false;
     if (required && out.empty()) return Fail(fmt::format("{}: \"{}\" is empty", where, key));
-    return true;
-  }
-
-  bool GetFloat(const Json& obj, const char* key, float& out, std::string_view where) {
-    const auto it = obj.find(key);
-    if (it == obj.end()) return true;
-    if (!it->is_number()) return Fail(fmt::format("{}: \"{}\" is not a number", where, key));
-    const double v = it->get<double>();
-    if (!std::isfinite(v)) return Fail(fmt::format("{}: \"{}\" is not finite", where, key));
-    out = static_cast<float>(v);
-    return true;
-  }
-
-  bool GetInt(const Json& obj, const char* key, int& out, std::string_view where) {
-    const auto it = obj.find(key);
-    if (it == obj.end()) return true;
-    if (!it->is_number_integer())
-      return Fail(fmt::format("{}: \"{}\" is not a whole number", where, key));
-    const auto v = it->get<std::int64_t>();
-    if (v < INT32_MIN || v > INT32_MAX)
-      return Fail(fmt::format("{}: \"{}\" is out of range", where, key));
-    out = static_cast<int>(v);
-    return true;
-  }
-
-  bool GetBool(const Json& obj, const char* key, bool& out, std::string_view where) {
-    const auto it = obj.find(key);
-    if (it == obj.end()) return true;
-    if (!it->is_boolean()) return Fail(fmt::format("{}: \"{}\" is not true or false", where, key));
-    out = it->get<bool>();
     return true;
   }
 
@@ -117,10 +89,9 @@ class Parser {
     if (!it->is_array() || it->size() != size)
       return Fail(fmt::format("{}: \"{}\" is not a list of {} numbers", where, key, size));
     for (size_t i = 0; i < size; ++i) {
-      const Json& v = (*it)[i];
-      if (!v.is_number() || !std::isfinite(v.get<double>()))
+      json::Problem problem;
+      if (!json::ReadValue((*it)[i], out[i], problem))
         return Fail(fmt::format("{}: \"{}\" is not a list of {} numbers", where, key, size));
-      out[i] = static_cast<float>(v.get<double>());
     }
     return true;
   }
@@ -143,13 +114,13 @@ class Parser {
       if (!GetString(p, "type", type, true, where)) return false;
       if (type == "float") {
         param.type = AnimatorParameterType::Float;
-        if (!GetFloat(p, "default", param.defaultFloat, where)) return false;
+        if (!Get(p, "default", param.defaultFloat, where)) return false;
       } else if (type == "int") {
         param.type = AnimatorParameterType::Int;
-        if (!GetInt(p, "default", param.defaultInt, where)) return false;
+        if (!Get(p, "default", param.defaultInt, where)) return false;
       } else if (type == "bool") {
         param.type = AnimatorParameterType::Bool;
-        if (!GetBool(p, "default", param.defaultBool, where)) return false;
+        if (!Get(p, "default", param.defaultBool, where)) return false;
       } else if (type == "trigger") {
         param.type = AnimatorParameterType::Trigger;
         if (p.contains("default")) return Fail(where + ": a trigger has no default");
@@ -179,16 +150,16 @@ class Parser {
     float normalized = 0.0f;
     if (hasTime) {
       float seconds = 0.0f;
-      if (!GetFloat(e, "time", seconds, where)) return false;
+      if (!Get(e, "time", seconds, where)) return false;
       normalized = seconds / length;
-    } else if (!GetFloat(e, "normalizedTime", normalized, where)) {
+    } else if (!Get(e, "normalizedTime", normalized, where)) {
       return false;
     }
     if (normalized < -kTimeSlack || normalized > 1.0f + kTimeSlack)
       return Fail(where + " lies outside its state's length");
     ev.normalizedTime = std::clamp(normalized, 0.0f, 1.0f);
-    if (!GetFloat(e, "float", ev.floatParameter, where)) return false;
-    if (!GetInt(e, "int", ev.intParameter, where)) return false;
+    if (!Get(e, "float", ev.floatParameter, where)) return false;
+    if (!Get(e, "int", ev.intParameter, where)) return false;
     if (!GetString(e, "string", ev.stringParameter, false, where)) return false;
     out.push_back(std::move(ev));
     return true;
@@ -210,7 +181,7 @@ class Parser {
         return false;
       if (!k.contains("t")) return Fail(kw + " has no \"t\"");
       float t = 0.0f;
-      if (!GetFloat(k, "t", t, kw)) return false;
+      if (!Get(k, "t", t, kw)) return false;
       if (t < 0.0f || t > length + kTimeSlack) return Fail(kw + " lies outside the clip");
       if (!times.empty() && t <= times.back()) return Fail(kw + " is not after the key before");
       times.push_back(t);
@@ -251,9 +222,9 @@ class Parser {
       if (!OnlyKeys(j, {"name", "length", "loop", "tracks", "events"}, where)) return false;
       if (c_.FindClip(clip.name) >= 0) return Fail(fmt::format("duplicate {}", where));
       if (!j.contains("length")) return Fail(where + " has no \"length\"");
-      if (!GetFloat(j, "length", clip.length, where)) return false;
+      if (!Get(j, "length", clip.length, where)) return false;
       if (clip.length <= 0.0f) return Fail(where + ": \"length\" must be above zero");
-      if (!GetBool(j, "loop", clip.loop, where)) return false;
+      if (!Get(j, "loop", clip.loop, where)) return false;
       const Json* tracks = nullptr;
       if (!GetArray(j, "tracks", tracks, where)) return false;
       for (size_t t = 0; t < tracks->size(); ++t) {
@@ -326,7 +297,7 @@ class Parser {
                               ToString(type), name));
     if (needsThreshold && !j.contains("threshold"))
       return Fail(fmt::format("{} has no \"threshold\"", where));
-    return GetFloat(j, "threshold", out.threshold, where);
+    return Get(j, "threshold", out.threshold, where);
   }
 
   bool ParseTransition(const Json& j, const AnimatorLayer& layer, bool anyState,
@@ -353,15 +324,15 @@ class Parser {
       out.conditions.push_back(c);
     }
     out.hasExitTime = j.contains("exitTime");
-    if (!GetBool(j, "hasExitTime", out.hasExitTime, where)) return false;
-    if (!GetFloat(j, "exitTime", out.exitTime, where)) return false;
+    if (!Get(j, "hasExitTime", out.hasExitTime, where)) return false;
+    if (!Get(j, "exitTime", out.exitTime, where)) return false;
     if (out.exitTime < 0.0f) return Fail(std::string(where) + ": \"exitTime\" is negative");
-    if (!GetFloat(j, "duration", out.duration, where)) return false;
+    if (!Get(j, "duration", out.duration, where)) return false;
     if (out.duration < 0.0f) return Fail(std::string(where) + ": \"duration\" is negative");
-    if (!GetFloat(j, "offset", out.offset, where)) return false;
+    if (!Get(j, "offset", out.offset, where)) return false;
     if (out.offset < 0.0f || out.offset > 1.0f)
       return Fail(std::string(where) + ": \"offset\" lies outside 0..1");
-    if (!GetBool(j, "canTransitionToSelf", out.canTransitionToSelf, where)) return false;
+    if (!Get(j, "canTransitionToSelf", out.canTransitionToSelf, where)) return false;
     if (!out.hasExitTime && out.conditions.empty())
       return Fail(std::string(where) + " has neither conditions nor an exit time");
     return true;
@@ -413,11 +384,11 @@ class Parser {
       out.loop = clip.loop;
       out.events = clipEvents_[static_cast<size_t>(out.clip)];
     } else {
-      if (!GetFloat(j, "length", out.length, where)) return false;
+      if (!Get(j, "length", out.length, where)) return false;
       if (out.length <= 0.0f) return Fail(where + ": \"length\" must be above zero");
-      if (!GetBool(j, "loop", out.loop, where)) return false;
+      if (!Get(j, "loop", out.loop, where)) return false;
     }
-    if (!GetFloat(j, "speed", out.speed, where)) return false;
+    if (!Get(j, "speed", out.speed, where)) return false;
     std::string speedParameter;
     if (!GetString(j, "speedParameter", speedParameter, false, where)) return false;
     if (!speedParameter.empty()) {
@@ -455,12 +426,12 @@ class Parser {
       if (!GetString(j, "name", layer.name, true, where)) return false;
       where = fmt::format("layer \"{}\"", layer.name);
       if (c_.FindLayer(layer.name) >= 0) return Fail(fmt::format("duplicate {}", where));
-      if (!GetFloat(j, "weight", layer.weight, where)) return false;
+      if (!Get(j, "weight", layer.weight, where)) return false;
       if (layer.weight < 0.0f || layer.weight > 1.0f)
         return Fail(where + ": \"weight\" lies outside 0..1");
       if (li == 0) layer.weight = 1.0f;
       layer.ikPass = li == 0;
-      if (!GetBool(j, "ikPass", layer.ikPass, where)) return false;
+      if (!Get(j, "ikPass", layer.ikPass, where)) return false;
       if (!ParseMask(j, where, layer.mask)) return false;
 
       const auto states = j.find("states");
@@ -517,15 +488,13 @@ class Parser {
 
 }  // namespace
 
-std::shared_ptr<const AnimatorController> LoadAnimatorController(std::string_view json,
+std::shared_ptr<const AnimatorController> LoadAnimatorController(std::string_view text,
                                                                  std::string_view sourceName) {
   auto controller = std::make_shared<AnimatorController>();
   controller->name = std::string(sourceName);
   std::string error;
-  const Json root = Json::parse(json.begin(), json.end(), nullptr, false);
-  if (root.is_discarded()) {
-    error = "not valid JSON";
-  } else {
+  Json root;
+  if (json::Parse(text, root, error)) {
     Parser parser(*controller);
     // The parser checks every type before reading it; the catch is a last
     // guard so that no asset can ever throw through the loader.

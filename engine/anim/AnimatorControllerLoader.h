@@ -79,7 +79,7 @@ namespace engine {
 
 // Parses a controller. On any fault it writes one error line,
 // `Animator controller "<sourceName>" refused: <reason>`, and returns null.
-std::shared_ptr<const AnimatorController> LoadAnimatorController(std::string_view json,
+std::shared_ptr<const AnimatorController> LoadAnimatorController(std::string_view text,
                                                                  std::string_view sourceName);
 
 // Reads and parses a controller file; an unreadable file writes the error

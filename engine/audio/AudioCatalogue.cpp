@@ -1,9 +1,6 @@
 #include "engine/audio/AudioCatalogue.h"
 
-#include <nlohmann/json.hpp>
-
-#include <cmath>
-
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/resources/TextAssets.h"
 
@@ -25,54 +22,50 @@ bool IsSafeFile(std::string_view file) {
   return true;
 }
 
-std::string Describe(const nlohmann::json& entry) {
-  std::string text = entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+std::string Describe(const Json& entry) {
+  std::string text = entry.dump(-1, ' ', false, Json::error_handler_t::replace);
   for (char& c : text)
     if (static_cast<unsigned char>(c) < 0x20) c = '?';
   return text;
 }
 
+// True when `entry` has `key` and its value reads as a T.
+template <typename T>
+bool Has(const Json& entry, const char* key, T& out) {
+  const auto it = entry.find(key);
+  json::Problem problem;
+  return it != entry.end() && json::ReadValue(*it, out, problem);
+}
+
 }  // namespace
 
-std::optional<AudioCatalogue> AudioCatalogue::Parse(std::string_view json, std::string* error,
+std::optional<AudioCatalogue> AudioCatalogue::Parse(std::string_view text, std::string* error,
                                                     std::vector<std::string>* problems) {
-  const auto fail = [error](std::string why) -> std::optional<AudioCatalogue> {
-    if (error) *error = std::move(why);
-    return std::nullopt;
-  };
-  const nlohmann::json root = nlohmann::json::parse(json, nullptr, false);
-  if (root.is_discarded()) return fail("not valid JSON");
-  if (!root.is_object() || !root.contains("clips") || !root["clips"].is_array())
-    return fail("expects an object with a list \"clips\"");
+  Json root;
+  const Json* clips = json::ParseListFile(text, "clips", root, error);
+  if (!clips) return std::nullopt;
   AudioCatalogue catalogue;
-  for (const auto& entry : root["clips"]) {
-    const auto problem = [&](std::string_view why) {
-      if (problems) problems->push_back(std::string(why) + ": " + Describe(entry));
+  for (const Json& entry : *clips) {
+    const auto problem = [&](std::string_view what) {
+      if (problems) problems->push_back(std::string(what) + ": " + Describe(entry));
     };
-    if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string() ||
-        entry["name"].get<std::string>().empty()) {
+    auto data = std::make_shared<AudioClipData>();
+    if (!entry.is_object() || !Has(entry, "name", data->name) || data->name.empty()) {
       problem("clip without a name");
       continue;
     }
-    if (!entry.contains("length") || !entry["length"].is_number() ||
-        !std::isfinite(entry["length"].get<double>()) || entry["length"].get<double>() < 0.0) {
+    if (!Has(entry, "length", data->length) || data->length < 0.0f) {
       problem("clip without a length of 0 s or more");
       continue;
     }
-    if (!entry.contains("file") || !entry["file"].is_string() ||
-        !IsSafeFile(entry["file"].get<std::string>())) {
+    if (!Has(entry, "file", data->file) || !IsSafeFile(data->file)) {
       problem("clip without a file inside the audio folder");
       continue;
     }
-    if (entry.contains("group") && !entry["group"].is_string()) {
+    if (entry.contains("group") && !Has(entry, "group", data->group)) {
       problem("clip group is not a text");
       continue;
     }
-    auto data = std::make_shared<AudioClipData>();
-    data->name = entry["name"].get<std::string>();
-    data->length = entry["length"].get<float>();
-    data->file = entry["file"].get<std::string>();
-    if (entry.contains("group")) data->group = entry["group"].get<std::string>();
     catalogue.byName_.try_emplace(data->name, catalogue.clips_.size());
     catalogue.clips_.emplace_back(std::move(data));
   }

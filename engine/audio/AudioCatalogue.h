@@ -25,10 +25,11 @@ class AudioCatalogue {
  public:
   static constexpr std::string_view kDefaultPath = "Audio/Clips";
 
-  // Nothing when the text is not a catalogue; `error` says why. Single bad
-  // entries do not spoil the rest: they are left out and listed in
-  // `problems` (when given).
-  static std::optional<AudioCatalogue> Parse(std::string_view json, std::string* error = nullptr,
+  // Nothing when the text is not a catalogue (not JSON, nested deeper than
+  // engine::json::kMaxDepth, or no list "clips"); `error` says why. Single
+  // bad entries (a length beyond a float among them) do not spoil the rest:
+  // they are left out and listed in `problems` (when given).
+  static std::optional<AudioCatalogue> Parse(std::string_view text, std::string* error = nullptr,
                                              std::vector<std::string>* problems = nullptr);
   // Reads the catalogue at a resource path; empty after a log line when it
   // is missing or not a catalogue, with one log line per bad entry.

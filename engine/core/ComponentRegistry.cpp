@@ -56,8 +56,9 @@ bool ReadFloats(const Json& j, float* out, int count, FieldReadContext& ctx) {
   if (!j.is_array() || static_cast<int>(j.size()) != count)
     return ctx.Error("expects a list of " + std::to_string(count) + " numbers"), false;
   for (int i = 0; i < count; ++i) {
-    if (!j[static_cast<size_t>(i)].is_number()) return ctx.Error("expects numbers"), false;
-    out[i] = j[static_cast<size_t>(i)].get<float>();
+    json::Problem problem;
+    if (!json::ReadValue(j[static_cast<size_t>(i)], out[i], problem))
+      return ctx.Error("[" + std::to_string(i) + "] " + problem.what), false;
   }
   return true;
 }

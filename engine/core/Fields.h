@@ -16,14 +16,12 @@
 // A derived class describes its base's fields by calling Base::Describe(f)
 // first. Plain structs describe themselves the same way and nest.
 //
-// JSON forms: numbers and bools as themselves; enumerations as their stored
-// integers; vec2/vec3/vec4 as arrays (a vec4 also as "#RRGGBB" or
+// JSON forms: numbers and bools as themselves (read as Json.h reads them); enumerations as their
+// stored integers; vec2/vec3/vec4 as arrays (a vec4 also as "#RRGGBB" or
 // "#RRGGBBAA"); quaternions as Euler degrees [x, y, z] (or [x, y, z, w]);
 // lists and fixed arrays as arrays; structs as objects; references to objects
 // as a path from the template's root ("" is the root itself, null is none),
 // to components as the path of the object that carries one of that type.
-
-#include <nlohmann/json.hpp>
 
 #include <array>
 #include <cstdint>
@@ -32,20 +30,18 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Json.h"
 #include "engine/core/Object.h"
 
 namespace engine {
 
 class Component;
 class GameObject;
-
-using Json = nlohmann::json;
 
 // What reading a template offers a field: object paths resolved once the
 // whole tree exists, and a place for errors.
@@ -56,6 +52,11 @@ class FieldReadContext {
   virtual GameObject* ResolveObject(std::string_view path) = 0;
   // Runs `fixup` after every object and component of the tree exists.
   virtual void Defer(std::function<void()> fixup) = 0;
+  // A fixup holds the address of the field it fills. A reader that throws
+  // away what it read (a list whose later element is refused) takes the
+  // fixups made since DeferredCount() with it.
+  virtual std::size_t DeferredCount() const { return 0; }
+  virtual void DropDeferred(std::size_t /*from*/) {}
   virtual void Error(std::string message) = 0;
 };
 
@@ -157,74 +158,25 @@ class FieldList {
 
 bool ReadFloats(const Json& j, float* out, int count, FieldReadContext& ctx);
 
-template <>
-struct FieldCodec<bool> {
-  static constexpr bool kHasRefs = false;
-  static bool Read(bool& v, const Json& j, FieldReadContext& ctx) {
-    if (!j.is_boolean()) return ctx.Error("expects true or false"), false;
-    v = j.get<bool>();
-    return true;
-  }
-  static Json Write(const bool& v, const GameObject*) { return v; }
-};
-
+// Numbers, bools, enumerations and texts, read by the rules of the game's
+// one JSON reader (Json.h): a whole number within the field's range however
+// it is spelt, a float within the range of a float, and so on.
 template <typename V>
-struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> {
+struct FieldCodec<V, std::enable_if_t<std::is_arithmetic_v<V> || std::is_enum_v<V> ||
+                                      std::is_same_v<V, std::string>>> {
   static constexpr bool kHasRefs = false;
   static bool Read(V& v, const Json& j, FieldReadContext& ctx) {
-    if (!j.is_number_integer()) return ctx.Error("expects a whole number"), false;
-    if constexpr (std::is_signed_v<V>) {
-      const auto x = j.get<std::int64_t>();
-      if (x < std::numeric_limits<V>::min() || x > std::numeric_limits<V>::max())
-        return ctx.Error("number out of range"), false;
-      v = static_cast<V>(x);
-    } else {
-      if (j.is_number_unsigned() || j.get<std::int64_t>() >= 0) {
-        const auto x = j.get<std::uint64_t>();
-        if (x > std::numeric_limits<V>::max()) return ctx.Error("number out of range"), false;
-        v = static_cast<V>(x);
-      } else {
-        return ctx.Error("expects a number of at least 0"), false;
-      }
-    }
-    return true;
+    json::Problem problem;
+    if (json::ReadValue(j, v, problem)) return true;
+    ctx.Error(problem.what);
+    return false;
   }
-  static Json Write(const V& v, const GameObject*) { return v; }
-};
-
-template <typename V>
-struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> {
-  static constexpr bool kHasRefs = false;
-  using U = std::underlying_type_t<V>;
-  static bool Read(V& v, const Json& j, FieldReadContext& ctx) {
-    U raw{};
-    if (!FieldCodec<U>::Read(raw, j, ctx)) return false;
-    v = static_cast<V>(raw);
-    return true;
+  static Json Write(const V& v, const GameObject*) {
+    if constexpr (std::is_enum_v<V>)
+      return static_cast<std::underlying_type_t<V>>(v);
+    else
+      return v;
   }
-  static Json Write(const V& v, const GameObject*) { return static_cast<U>(v); }
-};
-
-template <typename V>
-struct FieldCodec<V, std::enable_if_t<std::is_floating_point_v<V>>> {
-  static constexpr bool kHasRefs = false;
-  static bool Read(V& v, const Json& j, FieldReadContext& ctx) {
-    if (!j.is_number()) return ctx.Error("expects a number"), false;
-    v = j.get<V>();
-    return true;
-  }
-  static Json Write(const V& v, const GameObject*) { return v; }
-};
-
-template <>
-struct FieldCodec<std::string> {
-  static constexpr bool kHasRefs = false;
-  static bool Read(std::string& v, const Json& j, FieldReadContext& ctx) {
-    if (!j.is_string()) return ctx.Error("expects text"), false;
-    v = j.get<std::string>();
-    return true;
-  }
-  static Json Write(const std::string& v, const GameObject*) { return v; }
 };
 
 template <int N>
@@ -257,9 +209,15 @@ struct FieldCodec<std::vector<V>> {
   static constexpr bool kHasRefs = FieldCodec<V>::kHasRefs;
   static bool Read(std::vector<V>& v, const Json& j, FieldReadContext& ctx) {
     if (!j.is_array()) return ctx.Error("expects a list"), false;
+    const std::size_t deferred = ctx.DeferredCount();
     std::vector<V> out(j.size());
-    for (size_t i = 0; i < j.size(); ++i)
-      if (!FieldCodec<V>::Read(out[i], j[i], ctx)) return false;
+    for (size_t i = 0; i < j.size(); ++i) {
+      if (!FieldCodec<V>::Read(out[i], j[i], ctx)) {
+        ctx.DropDeferred(deferred);
+        return false;
+      }
+    }
+    // Moving keeps the elements where they are, so their fixups stay valid.
     v = std::move(out);
     return true;
   }

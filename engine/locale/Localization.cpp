@@ -1,7 +1,5 @@
 #include "engine/locale/Localization.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstddef>
 #include <utility>
 
@@ -11,17 +9,6 @@
 
 namespace engine {
 namespace {
-
-// Locale codes name files, so they keep to letters, digits, '-' and '_'.
-bool IsValidCode(std::string_view code) {
-  if (code.empty() || code.size() > 32) return false;
-  for (char c : code) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                    c == '-' || c == '_';
-    if (!ok) return false;
-  }
-  return true;
-}
 
 // A table name is one folder name under the localisation folder.
 bool IsValidTableName(std::string_view name) {
@@ -138,7 +125,7 @@ const StringTable* Localization::GetTable(std::string_view table, std::string_vi
     LogOnce("Localization table name refused: " + Printable(table));
     return nullptr;
   }
-  if (!IsValidCode(localeCode)) return nullptr;
+  if (!IsValidLocaleCode(localeCode)) return nullptr;
   std::string cacheKey;
   cacheKey.reserve(table.size() + localeCode.size() + 1);
   cacheKey.append(table).append("/").append(localeCode);
@@ -212,28 +199,18 @@ void Localization::Initialize() {
   const std::string path = settings_.folder + "/" + std::string(kLocaleListName);
   const auto text = TextAssets::LoadText(path);
   if (!text) return;
-  const nlohmann::json root = nlohmann::json::parse(*text, nullptr, false);
-  if (root.is_discarded() || !root.is_object() || !root.contains("locales") ||
-      !root["locales"].is_array()) {
-    Log::Error("Locale list is not valid: {}", Printable(path));
+  std::string error;
+  std::vector<std::string> skipped;
+  auto list = LocaleList::Parse(*text, &error, &skipped);
+  if (!list) {
+    Log::Error("Locale list is not valid: {}: {}", Printable(path), error);
     return;
   }
-  for (const auto& entry : root["locales"]) {
-    const bool shaped = entry.is_object() && entry.contains("code") && entry["code"].is_string();
-    const std::string code = shaped ? entry["code"].get<std::string>() : std::string();
-    if (!shaped || !IsValidCode(code)) {
-      Log::Error("Locale list entry skipped: {}: {}", Printable(path),
-                 Printable(entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
-      continue;
-    }
-    const auto name = entry.contains("name") && entry["name"].is_string()
-                          ? entry["name"].get<std::string>()
-                          : code;
-    locales_.push_back({code, name});
-  }
+  for (const auto& entry : skipped)
+    Log::Error("Locale list entry skipped: {}: {}", Printable(path), Printable(entry));
+  locales_ = std::move(list->locales);
   int start = ChooseStartLocale();
-  if (start < 0 && root.contains("default") && root["default"].is_string())
-    start = IndexOf(root["default"].get<std::string>());
+  if (start < 0 && !list->defaultCode.empty()) start = IndexOf(list->defaultCode);
   if (start < 0 && !locales_.empty()) start = 0;
   if (start >= 0) Select(start, false);
 }

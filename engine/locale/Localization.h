@@ -7,7 +7,7 @@
 // "Localization" as the folder unless the settings name another:
 //
 //   Localization/Locales.json                         the language list
-//       {"default": "en",
+//       {"default": "en",                             (LocaleList.h)
 //        "locales": [{"code": "en", "name": "English"}, ...]}
 //   Localization/<table name>/<language code>.json    one table, one language
 //       {"Mission_loading": "Moving up to the front...", ...}
@@ -39,14 +39,10 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/locale/LocaleList.h"
 #include "engine/locale/StringTable.h"
 
 namespace engine {
-
-struct LocaleInfo {
-  std::string code;  // "en", "fr", "de-CH"
-  std::string name;  // as the language calls itself: "Français"
-};
 
 // Where the player's chosen language is kept between runs.
 struct LocaleStore {

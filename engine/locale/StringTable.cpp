@@ -1,21 +1,25 @@
 #include "engine/locale/StringTable.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/core/Json.h"
 
 namespace engine {
 
-std::optional<StringTable> StringTable::Parse(std::string_view json, std::string* error) {
+std::optional<StringTable> StringTable::Parse(std::string_view text, std::string* error) {
   const auto fail = [error](std::string why) -> std::optional<StringTable> {
     if (error) *error = std::move(why);
     return std::nullopt;
   };
-  const nlohmann::json root = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded()) return fail("not valid JSON");
+  Json root;
+  std::string why;
+  if (!json::Parse(text, root, why)) return fail(why);
   if (!root.is_object()) return fail("expects an object of texts");
   StringTable table;
   for (const auto& [key, value] : root.items()) {
-    if (!value.is_string()) return fail("entry \"" + key + "\" is not a text");
-    table.entries_.emplace(key, value.get<std::string>());
+    json::Problem problem;
+    std::string entry;
+    if (!json::ReadValue(value, entry, problem))
+      return fail("entry \"" + key + "\" " + problem.what);
+    table.entries_.emplace(key, std::move(entry));
   }
   return table;
 }

@@ -13,9 +13,10 @@ namespace engine {
 
 class StringTable {
  public:
-  // Nothing when `json` is not an object whose every value is a text; then
-  // `error` (when given) says why.
-  static std::optional<StringTable> Parse(std::string_view json, std::string* error = nullptr);
+  // Nothing when `text` is not an object whose every value is a text (or is
+  // not JSON, or nests deeper than engine::json::kMaxDepth); then `error`
+  // (when given) says why.
+  static std::optional<StringTable> Parse(std::string_view text, std::string* error = nullptr);
 
   // The entry's text, or nullptr when the table has no such entry.
   const std::string* Find(std::string_view key) const;

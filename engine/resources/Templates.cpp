@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Layers.h"
@@ -38,7 +39,11 @@ class Templates::Builder final : public FieldReadContext {
       }
       object = &templates_.world_->Instantiate(*proto, &parent);
     } else {
-      object = &parent.CreateChild(node.value("name", std::string("GameObject")));
+      // A name that is not a text is reported with the node's other keys.
+      const auto name = node.find("name");
+      object = &parent.CreateChild(name != node.end() && name->is_string()
+                                       ? name->get_ref<const std::string&>()
+                                       : std::string("GameObject"));
     }
     if (!root_) root_ = object;
     GameObject* previousRoot = root_;
@@ -77,6 +82,10 @@ class Templates::Builder final : public FieldReadContext {
   void Defer(std::function<void()> fixup) override {
     deferred_.push_back({Handle<GameObject>(root_), {field_, std::move(fixup)}});
   }
+  std::size_t DeferredCount() const override { return deferred_.size(); }
+  void DropDeferred(std::size_t from) override {
+    deferred_.erase(deferred_.begin() + static_cast<std::ptrdiff_t>(from), deferred_.end());
+  }
   void Error(std::string message) override { Problem(fmt::format("{}: {}", field_, message)); }
 
  private:
@@ -86,35 +95,48 @@ class Templates::Builder final : public FieldReadContext {
     templates_.problems_.push_back(line);
   }
 
+  // Reads one value by the rules of the game's JSON reader; a value that does
+  // not fit is logged at `here` and leaves `out` as it was.
+  template <typename T>
+  bool Read(const Json& value, T& out, std::string_view here) {
+    json::Problem problem;
+    if (json::ReadValue(value, out, problem)) return true;
+    Problem(fmt::format("{}: {}", here, problem.what));
+    return false;
+  }
+
+  void ReadLayer(const Json& value, GameObject& object, const std::string& here) {
+    int layer = -1;
+    if (value.is_string()) {
+      layer = Layers::NameToLayer(value.get_ref<const std::string&>());
+    } else if (value.is_number()) {
+      json::Problem notALayer;
+      if (!json::ReadValue(value, layer, notALayer)) layer = -1;
+    } else {
+      Problem(here + ": expects a layer name or number");
+      return;
+    }
+    if (layer < 0 || layer >= Layers::kCount)
+      Problem(here + ": unknown layer " +
+              value.dump(-1, ' ', false, Json::error_handler_t::replace));
+    else
+      object.SetLayer(layer);
+  }
+
   void ApplyNode(const Json& node, GameObject& object, std::string_view where) {
     for (const auto& [key, value] : node.items()) {
       const std::string here = fmt::format("{}.{}", where, key);
       field_ = here;
+      std::string text;
+      bool flag = false;
       if (key == "name") {
-        if (value.is_string())
-          object.SetName(value.get<std::string>());
-        else
-          Problem(here + ": expects text");
+        if (Read(value, text, here)) object.SetName(std::move(text));
       } else if (key == "tag") {
-        if (value.is_string())
-          object.SetTag(value.get<std::string>());
-        else
-          Problem(here + ": expects text");
+        if (Read(value, text, here)) object.SetTag(std::move(text));
       } else if (key == "layer") {
-        int layer = -1;
-        if (value.is_string())
-          layer = Layers::NameToLayer(value.get<std::string>());
-        else if (value.is_number_integer())
-          layer = value.get<int>();
-        if (layer < 0 || layer >= Layers::kCount)
-          Problem(here + ": unknown layer " + value.dump());
-        else
-          object.SetLayer(layer);
+        ReadLayer(value, object, here);
       } else if (key == "active") {
-        if (value.is_boolean())
-          object.SetActive(value.get<bool>());
-        else
-          Problem(here + ": expects true or false");
+        if (Read(value, flag, here)) object.SetActive(flag);
       } else if (key == "position") {
         glm::vec3 v;
         if (FieldCodec<glm::vec3>::Read(v, value, *this)) object.GetTransform().SetLocalPosition(v);
@@ -123,10 +145,12 @@ class Templates::Builder final : public FieldReadContext {
         if (FieldCodec<glm::quat>::Read(q, value, *this)) object.GetTransform().SetLocalRotation(q);
       } else if (key == "scale") {
         glm::vec3 v;
-        if (value.is_number())
-          object.GetTransform().SetLocalScale(glm::vec3(value.get<float>()));
-        else if (FieldCodec<glm::vec3>::Read(v, value, *this))
+        float uniform = 1.0f;
+        if (value.is_number()) {
+          if (Read(value, uniform, here)) object.GetTransform().SetLocalScale(glm::vec3(uniform));
+        } else if (FieldCodec<glm::vec3>::Read(v, value, *this)) {
           object.GetTransform().SetLocalScale(v);
+        }
       } else if (key == "components") {
         if (!value.is_array()) {
           Problem(here + ": expects a list");
@@ -150,27 +174,47 @@ class Templates::Builder final : public FieldReadContext {
 
   void AddComponent(const Json& spec, GameObject& object, const std::string& where) {
     field_ = where;
-    if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
+    const auto typeKey = spec.is_object() ? spec.find("type") : spec.end();
+    if (!spec.is_object() || typeKey == spec.end() || !typeKey->is_string()) {
       Problem(where + ": a component needs a \"type\"");
       return;
     }
-    const std::string typeName = spec["type"].get<std::string>();
+    const std::string& typeName = typeKey->get_ref<const std::string&>();
     const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
     if (!type || !type->create) {
       Problem(where + ": unknown component " + typeName);
       return;
     }
+    bool override = true;
+    std::optional<bool> enabled;
+    for (const auto& [key, value] : spec.items()) {
+      const std::string here = fmt::format("{}.{}", where, key);
+      if (key == "override") {
+        Read(value, override, here);
+      } else if (key == "enabled") {
+        bool flag = true;
+        if (Read(value, flag, here)) enabled = flag;
+      } else if (key != "type" && key != "fields" && key != "comment") {
+        Problem(here + ": unknown key");
+      }
+    }
     // A node copied from another template may already carry the component:
     // its fields are then overridden rather than doubled.
     Component* component = nullptr;
-    for (int i = 0; i < object.ComponentCount(); ++i)
-      if (object.GetComponentAt(i)->TypeName() == typeName && spec.value("override", true)) {
+    for (int i = 0; i < object.ComponentCount() && override; ++i)
+      if (object.GetComponentAt(i)->TypeName() == typeName) {
         component = object.GetComponentAt(i);
         break;
       }
+    // Reading a component's fields twice would replace lists whose references
+    // still wait to be filled in.
+    if (component && std::find(filled_.begin(), filled_.end(), component) != filled_.end()) {
+      Problem(where + ": a second " + typeName + " on one object needs \"override\": false");
+      return;
+    }
     if (!component) component = &object.AddComponent(type->create());
-    if (auto e = spec.find("enabled"); e != spec.end() && e->is_boolean())
-      component->SetEnabled(e->get<bool>());
+    filled_.push_back(component);
+    if (enabled) component->SetEnabled(*enabled);
     if (auto f = spec.find("fields"); f != spec.end()) {
       if (!f->is_object()) {
         Problem(where + ".fields: expects an object");
@@ -193,6 +237,7 @@ class Templates::Builder final : public FieldReadContext {
   std::string field_;
   GameObject* root_ = nullptr;
   std::vector<GameObject*> sceneRoots_;
+  std::vector<const Component*> filled_;  // components whose fields this file sets
   std::vector<std::pair<Handle<GameObject>, std::pair<std::string, std::function<void()>>>>
       deferred_;
 };
@@ -233,9 +278,11 @@ const GameObject* Templates::Load(std::string_view path) {
   if (loading_.empty()) problems_.clear();
   const auto text = TextAssets::LoadText(path);
   if (!text) return nullptr;
-  Json node = Json::parse(*text, nullptr, false);
-  if (node.is_discarded() || !node.is_object()) {
-    const std::string line = fmt::format("Template {}: not a JSON object", key);
+  Json node;
+  std::string error;
+  if (!json::Parse(*text, node, error) || !node.is_object()) {
+    const std::string line =
+        fmt::format("Template {}: {}", key, error.empty() ? "not a JSON object" : error);
     Log::Warning("{}", line);
     problems_.push_back(line);
     return nullptr;

@@ -9,6 +9,8 @@
 //     "position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
 //     "components": [ { "type": "BoxCollider", "enabled": true,
 //                       "fields": { "size": [1, 2, 1] } } ],
+//                    ("override": false adds the component even when a
+//                     copied template already carries one of that type)
 //     "children": [ ...nodes... ],
 //     "template": "Enemy/Helmet"     (optional: this node is a copy of that
 //                                     template; its other keys override)
@@ -16,9 +18,13 @@
 // Component types and their fields come from the ComponentRegistry. An
 // object reference in a field is a path from the template's root ("" for the
 // root itself, "Body/Head"), or from the scene's roots when it starts with
-// "/". Anything wrong in a file (unknown type or field, bad value, missing
-// reference) is logged with the file's path and skipped; a file that cannot
-// be read or parsed gives no template at all.
+// "/". Values are read by the rules of engine/core/Json.h (a whole number
+// may be spelt 3 or 3.0, a text must be a text, and so on). Anything wrong
+// in a file (an unknown key, type or field, a value of the wrong kind, a
+// missing reference) is logged with the file's path, the path in the tree
+// and the reason ("Template Enemy/Tank: root.components[0].enabled: is not
+// true or false") and skipped; a file that cannot be read or parsed, or
+// nests deeper than engine::json::kMaxDepth, gives no template at all.
 
 #include <memory>
 #include <string>

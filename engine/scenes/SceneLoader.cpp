@@ -14,8 +14,13 @@ std::optional<Json> ReadSceneFile(std::string_view name) {
   const std::string path = fmt::format("Scenes/{}", name);
   const auto text = TextAssets::LoadText(path);
   if (!text) return std::nullopt;
-  Json file = Json::parse(*text, nullptr, false);
-  if (file.is_discarded() || !file.is_object()) {
+  Json file;
+  std::string error;
+  if (!json::Parse(*text, file, error)) {
+    Log::Warning("Scene {}: {}", name, error);
+    return std::nullopt;
+  }
+  if (!file.is_object()) {
     Log::Warning("Scene {} is not a JSON object", name);
     return std::nullopt;
   }
@@ -40,6 +45,13 @@ class ProblemContext final : public FieldReadContext {
  private:
   std::string source_;
 };
+
+// The scene's list of roots; none when the file has no "roots".
+const Json& Roots(const Json& file) {
+  static const Json kNone = Json::array();
+  const auto roots = file.find("roots");
+  return roots == file.end() ? kNone : *roots;
+}
 
 }  // namespace
 
@@ -96,8 +108,7 @@ bool SceneLoader::BuildInto(std::string_view name, Scene& scene) {
   if (!file) return false;
   if (auto env = file->find("environment"); env != file->end())
     ReadEnvironment(*env, scene.environment, name);
-  const Json roots = file->contains("roots") ? (*file)["roots"] : Json::array();
-  world_->Service<Templates>().BuildRoots(roots, scene, fmt::format("Scenes/{}", name));
+  world_->Service<Templates>().BuildRoots(Roots(*file), scene, fmt::format("Scenes/{}", name));
   return true;
 }
 
@@ -140,8 +151,7 @@ bool SceneLoader::Activate(const std::string& name, const Json& file) {
   if (&previous != &next) world_->UnloadScene(previous);
   if (Trace& trace = world_->GetTrace(); trace.Enabled())
     trace.Emit("scene", {{"event", "loaded"}, {"name", name}});
-  const Json roots = file.contains("roots") ? file["roots"] : Json::array();
-  world_->Service<Templates>().BuildRoots(roots, next, fmt::format("Scenes/{}", name));
+  world_->Service<Templates>().BuildRoots(Roots(file), next, fmt::format("Scenes/{}", name));
   return true;
 }
 

@@ -7,7 +7,9 @@
 // 0.9 while the file is read and the scene prepared, then the scene replaces
 // the active one (every object not kept across scene loads is destroyed) and
 // the operation completes. One load runs at a time; a request made while
-// another runs is queued behind it.
+// another runs is queued behind it. A file that is not JSON, nests deeper
+// than engine::json::kMaxDepth or is not an object is broken: one log line
+// says why and nothing is built.
 
 #include <deque>
 #include <string>

@@ -1,5 +1,6 @@
 #include "engine/ui/SpriteAtlas.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/resources/AssetCache.h"
 #include "engine/resources/TextAssets.h"
@@ -112,8 +113,9 @@ std::shared_ptr<const SpriteAtlas> SpriteAtlases::Load(std::string_view atlasNam
   std::optional<SpriteAtlas> atlas;
   if (!atlasName.empty()) {
     if (auto text = TextAssets::LoadText(path)) {
-      auto document = nlohmann::json::parse(*text, nullptr, false);
-      if (document.is_discarded())
+      Json document;
+      std::string error;
+      if (!json::Parse(*text, document, error))
         Log::Error("Sprite atlas {}: not valid JSON", path);
       else
         atlas = SpriteAtlas::FromJson(document, key, path);

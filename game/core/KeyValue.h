@@ -27,6 +27,13 @@ class KeyValue {
   float GetValueToFloat() const;
   double GetValueToDouble() const;
 
+  // How the save file and the tables write and read it (engine/core/Json.h).
+  template <typename F>
+  static void Describe(F& f) {
+    f.Add("Key", &KeyValue::Key);
+    f.Add("Value", &KeyValue::Value);
+  }
+
   bool operator==(const KeyValue&) const = default;
 };
 

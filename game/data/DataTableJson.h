@@ -1,11 +1,14 @@
 #pragma once
 // Reading the data tables: text to records, and resource to records.
 //
-// A table is read with the save file's field rules (JsonFields): missing keys
-// keep the record's defaults, unknown keys are ignored, and a known key whose
-// value has the wrong kind makes the whole table unreadable, so that a broken
-// table is noticed instead of half-used. Fixed-size fields (the three
-// difficulty bonuses of a mission) must have exactly their size when present.
+// A table is read with the save file's field rules (engine/core/Json.h):
+// missing keys keep the record's defaults, unknown keys are ignored, an
+// integer takes a whole number within its range however it is spelt (3,
+// 3.0, 3e0), and a known key whose value has the wrong kind (a fraction or
+// out-of-range number for an integer among them) makes the whole table
+// unreadable, so that a broken table is noticed instead of half-used.
+// Fixed-size fields (the three difficulty bonuses of a mission) must have
+// exactly their size when present.
 //
 // ReadTable and LoadTable exist for the table root types:
 //   std::vector<LevelData>, std::vector<WeaponInGameData>,
@@ -32,9 +35,6 @@ struct TableReadResult {
 
 class DataTableJson {
  public:
-  // Tables are a few levels deep; anything far deeper is not a table.
-  static constexpr int kMaxDepth = 64;
-
   template <typename T>
   static TableReadResult<T> ReadTable(std::string_view text);
 

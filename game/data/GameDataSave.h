@@ -1,6 +1,8 @@
 #pragma once
-// The player's whole progress: one record with its nested records, written
-// to the save file field by field in the order declared here (GameDataJson).
+// The player's whole progress: one record with its nested records. Each
+// record describes its fields once (engine/core/Json.h), in declaration
+// order; that description is the save file's text (GameDataJson): every
+// field a key of its own name, in that order.
 // Defaults are those of a fresh save. Settings and one-off flags are not here;
 // they are integer preferences.
 
@@ -24,6 +26,13 @@ struct WeaponSpecifications {
   std::int32_t damage = 0;
   std::int32_t magazine = 0;  // rounds per magazine
   std::int32_t fireRate = 0;  // rounds per minute
+
+  template <typename F>
+  static void Describe(F& f) {
+    f.Add("damage", &WeaponSpecifications::damage);
+    f.Add("magazine", &WeaponSpecifications::magazine);
+    f.Add("fireRate", &WeaponSpecifications::fireRate);
+  }
 
   bool operator==(const WeaponSpecifications&) const = default;
 };
@@ -57,6 +66,17 @@ struct WeaponInGameData {
     return 60.0f / static_cast<float>(specification.fireRate);
   }
 
+  template <typename F>
+  static void Describe(F& f) {
+    f.Add("ID", &WeaponInGameData::ID);
+    f.Add("weaponType", &WeaponInGameData::weaponType);
+    f.Add("isOwned", &WeaponInGameData::isOwned);
+    f.Add("level", &WeaponInGameData::level);
+    f.Add("unlockLevel", &WeaponInGameData::unlockLevel);
+    f.Add("specification", &WeaponInGameData::specification);
+    f.Add("cards", &WeaponInGameData::cards);
+  }
+
   bool operator==(const WeaponInGameData&) const = default;
 };
 
@@ -64,6 +84,13 @@ struct SoldierStat {
   std::int32_t health = 0;
   std::int32_t handStability = 0;
   std::int32_t reloadSpeed = 0;
+
+  template <typename F>
+  static void Describe(F& f) {
+    f.Add("health", &SoldierStat::health);
+    f.Add("handStability", &SoldierStat::handStability);
+    f.Add("reloadSpeed", &SoldierStat::reloadSpeed);
+  }
 
   bool operator==(const SoldierStat&) const = default;
 };
@@ -75,6 +102,15 @@ struct SoldierInGameData {
   std::int32_t unlockLevel = 0;
   SoldierStat soldierStat;
 
+  template <typename F>
+  static void Describe(F& f) {
+    f.Add("ID", &SoldierInGameData::ID);
+    f.Add("isOwned", &SoldierInGameData::isOwned);
+    f.Add("level", &SoldierInGameData::level);
+    f.Add("unlockLevel", &SoldierInGameData::unlockLevel);
+    f.Add("soldierStat", &SoldierInGameData::soldierStat);
+  }
+
   bool operator==(const SoldierInGameData&) const = default;
 };
 
@@ -82,6 +118,11 @@ struct SoldierInGameData {
 // first-clear bonus still to pay, 1 cleared and paid.
 struct DifficultyData {
   std::array<std::int32_t, 3> difficultys = {0, -1, -1};
+
+  template <typename F>
+  static void Describe(F& f) {
+    f.Add("difficultys", &DifficultyData::difficultys);
+  }
 
   bool operator==(const DifficultyData&) const = default;
 };
@@ -91,6 +132,13 @@ struct BuildProcessInGameData {
   std::int32_t indexInData = 0;
   std::int32_t process = 0;
   std::int32_t cost = 0;
+
+  template <typename F>
+  static void Describe(F& f) {
+    f.Add("indexInData", &BuildProcessInGameData::indexInData);
+    f.Add("process", &BuildProcessInGameData::process);
+    f.Add("cost", &BuildProcessInGameData::cost);
+  }
 
   bool operator==(const BuildProcessInGameData&) const = default;
 };
@@ -103,6 +151,16 @@ struct BattlePassDataSave {
   std::int32_t numberMissionComplete = 0;
   std::vector<std::int32_t> rewardFreeCanCollect;
   std::vector<std::int32_t> rewardVipCanCollect;
+
+  template <typename F>
+  static void Describe(F& f) {
+    f.Add("ListMission", &BattlePassDataSave::ListMission);
+    f.Add("xp", &BattlePassDataSave::xp);
+    f.Add("level", &BattlePassDataSave::level);
+    f.Add("numberMissionComplete", &BattlePassDataSave::numberMissionComplete);
+    f.Add("rewardFreeCanCollect", &BattlePassDataSave::rewardFreeCanCollect);
+    f.Add("rewardVipCanCollect", &BattlePassDataSave::rewardVipCanCollect);
+  }
 
   bool operator==(const BattlePassDataSave&) const = default;
 };
@@ -134,6 +192,32 @@ struct GameDataSave {
   BuildProcessInGameData buildProcessInGameData;
   BattlePassDataSave battlePassDataSave;
   double saveTime = 0.0;  // time stamp of the last save
+
+  template <typename F>
+  static void Describe(F& f) {
+    f.Add("level", &GameDataSave::level);
+    f.Add("gold", &GameDataSave::gold);
+    f.Add("cash", &GameDataSave::cash);
+    f.Add("metal", &GameDataSave::metal);
+    f.Add("medKid", &GameDataSave::medKid);
+    f.Add("grenade", &GameDataSave::grenade);
+    f.Add("key", &GameDataSave::key);
+    f.Add("build", &GameDataSave::build);
+    f.Add("soldierEquipedID", &GameDataSave::soldierEquipedID);
+    f.Add("weaponEquipedID", &GameDataSave::weaponEquipedID);
+    f.Add("SMGInGameDatas", &GameDataSave::SMGInGameDatas);
+    f.Add("unlockDifficultyData", &GameDataSave::unlockDifficultyData);
+    f.Add("ShotGunInGameDatas", &GameDataSave::ShotGunInGameDatas);
+    f.Add("SniperInGameDatas", &GameDataSave::SniperInGameDatas);
+    f.Add("MachineGunInGameDatas", &GameDataSave::MachineGunInGameDatas);
+    f.Add("SoldierInGameDatas", &GameDataSave::SoldierInGameDatas);
+    f.Add("ListTimeStamp", &GameDataSave::ListTimeStamp);
+    f.Add("ListEvent", &GameDataSave::ListEvent);
+    f.Add("ListCrate", &GameDataSave::ListCrate);
+    f.Add("buildProcessInGameData", &GameDataSave::buildProcessInGameData);
+    f.Add("battlePassDataSave", &GameDataSave::battlePassDataSave);
+    f.Add("saveTime", &GameDataSave::saveTime);
+  }
 
   bool operator==(const GameDataSave&) const = default;
 };

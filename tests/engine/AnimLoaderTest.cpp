@@ -86,8 +86,15 @@ TEST_P(AnimControllerRefused, WithOneLogLineThatSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Table, AnimControllerRefused,
     ::testing::Values(
-        BadCase{"NotJson", R"({"layers": [)", "not valid JSON"},
-        BadCase{"Empty", "", "not valid JSON"},
+        BadCase{"NotJson", R"({"layers": [)", "not valid JSON at byte 13"},
+        BadCase{"Empty", "", "not valid JSON at byte 1"},
+        BadCase{"SpeedBeyondAFloat", LAYER(R"({"name": "Idle", "speed": 1e39})"),
+                "layer \"Base\" state \"Idle\": \"speed\" is not a number within the range of "
+                "a float"},
+        BadCase{"FractionForAnInt",
+                R"({"parameters": [{"name": "weapon", "type": "int", "default": 2.5}],
+                    "layers": [{"name": "Base", "states": [{"name": "Idle"}]}]})",
+                "parameter \"weapon\": \"default\" is not a 32-bit integer"},
         BadCase{"NotAnObject", "[1, 2]", "the top level is not an object"},
         BadCase{"NoLayers", R"({"parameters": []})", "\"layers\" is missing or empty"},
         BadCase{"EmptyLayers", R"({"layers": []})", "\"layers\" is missing or empty"},
@@ -198,9 +205,33 @@ INSTANTIATE_TEST_SUITE_P(
             "UnknownDefaultState",
             R"({"layers": [{"name": "Base", "defaultState": "Run", "states": [{"name": "Idle"}]}]})",
             "layer \"Base\": \"defaultState\" \"Run\" is not one of its states"}),
-    [](const ::testing::TestParamInfo<BadCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<BadCase>& test) { return test.param.name; });
 
 #undef LAYER
+
+TEST(AnimControllerAsset, ADeeplyNestedControllerIsRefusedBeforeItIsWalked) {
+  // An unknown body part is quoted in the reason: it must never be that deep.
+  const std::string text = R"({"layers": [{"name": "Base", "mask": {"parts": [)" +
+                           std::string(100000, '[') + std::string(100000, ']') +
+                           R"(]}, "states": [{"name": "Idle"}]}]})";
+  LogCapture log;
+  EXPECT_EQ(LoadAnimatorController(text, "deep.json"), nullptr);
+  EXPECT_EQ(log.Texts(), std::vector<std::string>{"Animator controller \"deep.json\" refused: "
+                                                  "the text nests deeper than 64 levels"});
+}
+
+TEST(AnimControllerAsset, WholeNumbersMayBeSpeltAsDecimals) {
+  LogCapture log;
+  const auto c = LoadAnimatorController(
+      R"({"parameters": [{"name": "weapon", "type": "int", "default": 2.0}],
+          "layers": [{"name": "Base", "states": [{"name": "Idle",
+            "events": [{"name": "Step", "time": 0.5, "int": 1e1}]}]}]})",
+      "whole.json");
+  ASSERT_NE(c, nullptr) << (log.Texts().empty() ? "" : log.Texts().front());
+  EXPECT_EQ(c->parameters[0].defaultInt, 2);
+  ASSERT_EQ(c->layers[0].states[0].events.size(), 1u);
+  EXPECT_EQ(c->layers[0].states[0].events[0].intParameter, 10);
+}
 
 TEST(AnimControllerAsset, LoadsFromAFileAndReportsOneThatCannotBeRead) {
   const auto dir = std::filesystem::temp_directory_path() / "anim_loader_test";

@@ -66,6 +66,41 @@ TEST(AudioCatalogue, LeavesOutBadEntriesAndRefusesWhatIsNoCatalogue) {
   }
 }
 
+// `levels` objects, each the only member of the one before.
+std::string Objects(int levels) {
+  std::string text;
+  for (int i = 0; i < levels; ++i) text += R"({"a":)";
+  return text + "1" + std::string(static_cast<std::size_t>(levels), '}');
+}
+
+TEST(AudioCatalogue, ADeeplyNestedCatalogueIsNoCatalogue) {
+  // The bad entry would be quoted in its problem line: it must never be that deep.
+  for (const std::string& text :
+       {R"({"clips": [)" + std::string(100000, '[') + std::string(100000, ']') + "]}",
+        R"({"clips": [{"name": "a", "length": 1, "file": "a.ogg", "group": )" + Objects(100000) +
+            "}]}"}) {
+    std::string error;
+    std::vector<std::string> problems;
+    EXPECT_FALSE(AudioCatalogue::Parse(text, &error, &problems));
+    EXPECT_EQ(error, "the text nests deeper than 64 levels");
+    EXPECT_TRUE(problems.empty());
+  }
+}
+
+TEST(AudioCatalogue, ALengthBeyondAFloatLeavesTheClipOut) {
+  std::vector<std::string> problems;
+  const auto catalogue = AudioCatalogue::Parse(
+      R"({"clips": [{"name": "long", "length": 1e39, "file": "Sfx/long.ogg"},
+                    {"name": "whole", "length": 2.0, "file": "Sfx/whole.ogg"}]})",
+      nullptr, &problems);
+  ASSERT_TRUE(catalogue);
+  EXPECT_FALSE(catalogue->Find("long"));
+  ASSERT_TRUE(catalogue->Find("whole"));
+  EXPECT_EQ(problems,
+            std::vector<std::string>{"clip without a length of 0 s or more: "
+                                     R"({"file":"Sfx/long.ogg","length":1e+39,"name":"long"})"});
+}
+
 // A world whose audio plays the catalogue above through the silent backend.
 class AudioTest : public ::testing::Test {
  protected:

@@ -73,6 +73,13 @@ TEST(StringTable, ReadsAnObjectOfTexts) {
   EXPECT_EQ(table->Keys(), (std::vector<std::string_view>{"Cards", "Free"}));
 }
 
+TEST(StringTable, RefusesADeeplyNestedTable) {
+  std::string error;
+  EXPECT_FALSE(StringTable::Parse(
+      R"({"Free": )" + std::string(100000, '[') + std::string(100000, ']') + "}", &error));
+  EXPECT_EQ(error, "the text nests deeper than 64 levels");
+}
+
 TEST(StringTable, RefusesAnythingButAnObjectOfTexts) {
   for (const char* text : {"[1, 2]", R"({"Free": 3})", R"({"Free": "Free",)", "", "\"text\""}) {
     std::string error;
@@ -330,6 +337,21 @@ TEST_F(LocalizationTest, BadEntriesOfTheLanguageListAreSkipped) {
   EXPECT_EQ(service.AvailableLocales()[0].name, "fr") << "the code stands in for a missing name";
   EXPECT_EQ(service.SelectedIndex(), 0) << "no default: the first language";
   EXPECT_EQ(log.Lines().size(), 2u);
+}
+
+TEST_F(LocalizationTest, ADeeplyNestedLanguageListIsRefusedWithOneLine) {
+  // Its entries would be quoted in their log lines: none may be that deep.
+  WriteFile(content_ / "Localization" / "Locales.json", R"({"locales": [{"code": "fr"}, )" +
+                                                            std::string(100000, '[') +
+                                                            std::string(100000, ']') + "]}");
+  Localization& service = Service();
+  LogCapture log;
+  world.Frame();
+  EXPECT_TRUE(service.IsInitialized());
+  EXPECT_TRUE(service.AvailableLocales().empty());
+  EXPECT_EQ(log.Texts(), std::vector<std::string>{"Locale list is not valid: "
+                                                  "Localization/Locales: the text nests deeper "
+                                                  "than 64 levels"});
 }
 
 TEST_F(LocalizationTest, UnansweredLookupsAreDroppedWithTheWorld) {

@@ -82,6 +82,34 @@ TEST_F(Scenes, AMissingSceneFailsAndKeepsTheActiveOne) {
   EXPECT_TRUE(log.Contains("Resource not found: Scenes/Nowhere"));
 }
 
+TEST_F(Scenes, ANodeNameThatIsNotTextIsReportedAndTheSceneStillLoads) {
+  Write("Odd", R"({ "roots": [ { "name": ["Menu"] }, { "name": "Camera" } ] })");
+  LogCapture log;
+  ASSERT_TRUE(loader.LoadScene("Odd"));
+  EXPECT_NE(world.GetActiveScene().Find("GameObject"), nullptr);
+  EXPECT_NE(world.GetActiveScene().Find("Camera"), nullptr);
+  EXPECT_TRUE(log.Contains("Template Scenes/Odd: roots[0].name: is not a text"));
+}
+
+TEST_F(Scenes, ADeeplyNestedSceneIsRefusedAndTheActiveOneKept) {
+  std::string roots;
+  for (int i = 0; i < 100000; ++i) roots += R"([{"name": "N", "children": )";
+  roots += "[]";
+  for (int i = 0; i < 100000; ++i) roots += "}]";
+  LogCapture log;
+  for (const std::string& text :
+       {R"({"roots": )" + roots + "}", R"({"environment": {"skyTop": )" + std::string(100000, '[') +
+                                           std::string(100000, ']') + "}}"}) {
+    Write("Deep", text);
+    Scene& before = world.GetActiveScene();
+    EXPECT_FALSE(loader.LoadScene("Deep"));
+    EXPECT_EQ(&world.GetActiveScene(), &before);
+  }
+  EXPECT_EQ(log.Texts(),
+            (std::vector<std::string>{"Scene Deep: the text nests deeper than 64 levels",
+                                      "Scene Deep: the text nests deeper than 64 levels"}));
+}
+
 }  // namespace
 }  // namespace engine
 

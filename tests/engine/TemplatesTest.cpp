@@ -166,7 +166,27 @@ TEST_F(Templates_, ProblemsAreLoggedWithTheFileAndSkipped) {
       {R"({"components": [{"type": "Turret", "fields": {"nope": 1}}]})",
        "Template Bad: root.components[0].nope: Turret has no such field"},
       {R"({"components": [{"type": "Turret", "fields": {"ammo": "many"}}]})",
-       "Template Bad: root.components[0].ammo: expects a whole number"},
+       "Template Bad: root.components[0].ammo: is not a 32-bit integer"},
+      {R"({"components": [{"type": "Turret", "fields": {"ammo": 2.5}}]})",
+       "Template Bad: root.components[0].ammo: is not a 32-bit integer"},
+      {R"({"components": [{"type": "Turret", "fields": {"speed": 1e39}}]})",
+       "Template Bad: root.components[0].speed: is not a number within the range of a float"},
+      {R"({"components": [{"type": "Turret", "fields": {"offset": [0, "1", 0]}}]})",
+       "Template Bad: root.components[0].offset: [1] is not a number"},
+      {R"({"components": [{"type": "Turret", "enabled": "no"}]})",
+       "Template Bad: root.components[0].enabled: is not true or false"},
+      {R"({"components": [{"type": "Turret", "override": "yes"}]})",
+       "Template Bad: root.components[0].override: is not true or false"},
+      {R"({"components": [{"type": "Turret", "enabld": false}]})",
+       "Template Bad: root.components[0].enabld: unknown key"},
+      {R"({"name": 5})", "Template Bad: root.name: is not a text"},
+      {R"({"children": [{"name": {"first": "Hull"}}]})",
+       "Template Bad: root.children[0].name: is not a text"},
+      {R"({"tag": ["Enemy"]})", "Template Bad: root.tag: is not a text"},
+      {R"({"active": "yes"})", "Template Bad: root.active: is not true or false"},
+      {R"({"scale": "2"})", "Template Bad: root.scale: expects a list of 3 numbers"},
+      {R"({"layer": 4294967298})", "Template Bad: root.layer: unknown layer 4294967298"},
+      {R"({"layer": [2]})", "Template Bad: root.layer: expects a layer name or number"},
       {R"({"components": [{"type": "Turret", "fields": {"goBarrel": "Nowhere"}}]})",
        "Template Bad: root.components[0].goBarrel: no object at \"Nowhere\""},
       {R"({"layer": "NoSuchLayer"})", "Template Bad: root.layer: unknown layer \"NoSuchLayer\""},
@@ -186,7 +206,10 @@ TEST_F(Templates_, ProblemsAreLoggedWithTheFileAndSkipped) {
 TEST_F(Templates_, UnreadableMissingCyclicAndOutsideFilesGiveNothing) {
   Write("Broken", "{ \"name\": ");
   EXPECT_EQ(templates.Load("Broken"), nullptr);
-  EXPECT_TRUE(log.Contains("Template Broken: not a JSON object"));
+  EXPECT_TRUE(log.Contains("Template Broken: not valid JSON at byte 11"));
+  Write("List", "[]");
+  EXPECT_EQ(templates.Load("List"), nullptr);
+  EXPECT_TRUE(log.Contains("Template List: not a JSON object"));
   EXPECT_EQ(templates.Load("Missing/Thing"), nullptr);
   Write("Loop/A", R"({ "children": [ { "template": "Loop/B" } ] })");
   Write("Loop/B", R"({ "children": [ { "template": "Loop/A" } ] })");
@@ -194,6 +217,100 @@ TEST_F(Templates_, UnreadableMissingCyclicAndOutsideFilesGiveNothing) {
   EXPECT_TRUE(log.Contains("Template Loop/A: it contains itself"));
   EXPECT_EQ(templates.Instantiate("../outside"), nullptr);
   EXPECT_TRUE(log.Contains("Resource path refused: ../outside"));
+}
+
+TEST_F(Templates_, ANameThatIsNotTextLeavesTheDefaultName) {
+  Write("Odd", R"({"name": 5, "children": [{"name": null, "tag": "Part"}]})");
+  const GameObject* odd = templates.Load("Odd");
+  ASSERT_NE(odd, nullptr);
+  EXPECT_EQ(odd->GetName(), "GameObject");
+  const GameObject* part = odd->FindChild("GameObject");
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(part->GetTag(), "Part");
+  EXPECT_EQ(templates.Problems().size(), 2u);
+}
+
+TEST_F(Templates_, ComponentsKeepTheirEnabledFlagOnlyWhenItIsTrueOrFalse) {
+  Write("Flags", R"({"children": [
+      {"name": "Off", "components": [{"type": "Turret", "enabled": false}]},
+      {"name": "Wrong", "components": [{"type": "Turret", "enabled": "no"}]},
+      {"name": "Whole", "components": [{"type": "Turret", "fields": {"ammo": 3.0, "kind": 3e0}}]}]})");
+  const GameObject* flags = templates.Load("Flags");
+  ASSERT_NE(flags, nullptr);
+  EXPECT_FALSE(flags->FindChild("Off")->GetComponent<Turret>()->enabled());
+  EXPECT_TRUE(flags->FindChild("Wrong")->GetComponent<Turret>()->enabled());
+  const Turret* whole = flags->FindChild("Whole")->GetComponent<Turret>();
+  EXPECT_EQ(whole->ammo, 3) << "a whole number may be written as a decimal";
+  EXPECT_EQ(whole->kind, Kind::Tank);
+  EXPECT_EQ(templates.Problems(),
+            std::vector<std::string>{
+                "Template Flags: root.children[1].components[0].enabled: is not true or false"});
+}
+
+TEST_F(Templates_, AListRefusedHalfwayTakesItsWaitingReferencesWithIt) {
+  // The first aim's reference waits for the whole tree; the second aim is
+  // refused, so the list is dropped and that reference must go with it
+  // (filling it in later wrote into freed memory).
+  Write("Half", R"({"components": [{"type": "Turret", "fields": {
+      "aims": [{"goTarget": ""}, {"goTarget": "", "weight": "heavy"}], "goBarrel": ""}}]})");
+  const GameObject* half = templates.Load("Half");
+  ASSERT_NE(half, nullptr);
+  const Turret* t = half->GetComponent<Turret>();
+  EXPECT_TRUE(t->aims.empty());
+  EXPECT_EQ(t->goBarrel.Get(), half) << "references outside the refused list still resolve";
+  EXPECT_EQ(templates.Problems(),
+            std::vector<std::string>{"Template Half: root.components[0].aims: is not a number"});
+}
+
+TEST_F(Templates_, OneObjectListsEachComponentOnceUnlessItAsksForASecond) {
+  Write("Twice", R"({"components": [
+      {"type": "Turret", "fields": {"aims": [{"goTarget": ""}]}},
+      {"type": "Turret", "fields": {"aims": [{"goTarget": ""}, {"goTarget": ""}]}},
+      {"type": "Turret", "override": false, "fields": {"ammo": 2}}]})");
+  const GameObject* twice = templates.Load("Twice");
+  ASSERT_NE(twice, nullptr);
+  ASSERT_EQ(twice->ComponentCount(), 2);
+  const auto* first = static_cast<const Turret*>(twice->GetComponentAt(0));
+  ASSERT_EQ(first->aims.size(), 1u);
+  EXPECT_EQ(first->aims[0].goTarget.Get(), twice);
+  EXPECT_EQ(static_cast<const Turret*>(twice->GetComponentAt(1))->ammo, 2);
+  EXPECT_EQ(templates.Problems(),
+            std::vector<std::string>{"Template Twice: root.components[1]: a second Turret on one "
+                                     "object needs \"override\": false"});
+}
+
+// `levels` objects, each the only child of the one before.
+std::string NestedChildren(int levels, const std::string& innermost = "{}") {
+  std::string text;
+  for (int i = 0; i < levels; ++i) text += R"({"name": "N", "children": [)";
+  text += innermost;
+  for (int i = 0; i < levels; ++i) text += "]}";
+  return text;
+}
+
+TEST_F(Templates_, DeeplyNestedFilesAreRefusedBeforeTheyAreBuilt) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::string cases[] = {
+      NestedChildren(100000),
+      R"({"layer": )" + deep + "}",
+      R"({"components": [{"type": "Turret", "fields": {"bursts": )" + deep + "}}]}",
+      NestedChildren(10, R"({"components": [{"type": )" + deep + "}]}"),
+  };
+  for (const std::string& text : cases) {
+    templates.Clear();
+    log.Clear();
+    Write("Deep", text);
+    EXPECT_EQ(templates.Load("Deep"), nullptr);
+    EXPECT_EQ(log.Texts(),
+              std::vector<std::string>{"Template Deep: the text nests deeper than 64 levels"});
+  }
+  // Just within the limit: the root and 31 nested children (two levels each).
+  Write("Deep", NestedChildren(31));
+  const GameObject* root = templates.Load("Deep");
+  ASSERT_NE(root, nullptr);
+  int depth = 0;
+  for (const GameObject* o = root; o->ChildCount() > 0; o = o->GetChild(0)) ++depth;
+  EXPECT_EQ(depth, 31);
 }
 
 TEST_F(Templates_, SceneRootsReferToEachOtherAndStartTogether) {

@@ -150,6 +150,23 @@ TEST_F(ContentFolder, MissingKeysKeepTheRecordDefaultsAndUnknownKeysAreIgnored) 
   EXPECT_TRUE(level->Crates.empty());
 }
 
+TEST_F(ContentFolder, WholeNumbersReadWhateverTheirSpelling) {
+  // A spreadsheet export writes 38 as 38.0 or 3.8e1; all are the same mission.
+  for (const char* spelling : {"38", "38.0", "3.8e1", "380e-1"}) {
+    SCOPED_TRACE(spelling);
+    Write(DataDefine::kLevelData, std::string(R"([{"region": 2.0, "mainWeaponType": 3e0,)") +
+                                      R"( "damageRequire": )" + spelling + "}]");
+    DataTableCache cache;
+    engine::LogCapture capture;
+    const LevelData* level = cache.GetLevelData(0);
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->region, 2);
+    EXPECT_EQ(level->mainWeaponType, WeaponType::Machinegun);
+    EXPECT_EQ(level->damageRequire, 38);
+    EXPECT_TRUE(capture.Texts().empty());
+  }
+}
+
 TEST_F(ContentFolder, AMissionIsReadWithEveryField) {
   Write(DataDefine::kLevelData, R"([{
     "levelID": "Level_9", "region": 2, "mainWeaponType": 3, "damageRequire": 38, "safeTime": 2.5,
@@ -183,6 +200,8 @@ TEST_F(ContentFolder, AnUnreadableTableFailsWithALineNamingIt) {
   const std::vector<UnreadableCase> cases = {
       {R"([{"safeTime": "3"}])", "'[0].safeTime' is not a number"},
       {R"([{}, {"mainWeaponType": 1.5}])", "'[1].mainWeaponType' is not a 32-bit integer"},
+      {R"([{"damageRequire": 2147483648.0}])", "'[0].damageRequire' is not a 32-bit integer"},
+      {R"([{"region": -1e-3}])", "'[0].region' is not a 32-bit integer"},
       {R"([{"difficultyBonus": [{}, {}]}])", "'[0].difficultyBonus' is not a list of 3 entries"},
       {R"([{"difficultyBonus": [{}, {"Items": [{"Key": 5}]}, {}]}])",
        "'[0].difficultyBonus[1].Items[0].Key' is not a text"},

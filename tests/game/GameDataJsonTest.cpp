@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Json.h"
 #include "game/data/GameDataJson.h"
 
 namespace game {
@@ -117,6 +118,45 @@ TEST(GameDataJsonTest, WritesNestedRecordsWithTheirFieldNames) {
       R"("ListCrate":[""])",
   };
   for (const char* part : parts) EXPECT_NE(text.find(part), std::string::npos) << part;
+}
+
+TEST(GameDataJsonTest, AFullRecordIsWrittenByteForByteAsBefore) {
+  // Players' saves and the trace's checks hold this exact text: a change to
+  // how the record is described or written must not move a byte of it.
+  EXPECT_EQ(
+      GameDataJson::Write(FullRecord()),
+      R"({"level":17,"gold":250,"cash":1234567,"metal":880,"medKid":4,"grenade":6,)"
+      R"("key":2,"build":3,"soldierEquipedID":1,"weaponEquipedID":[1,0,2,1],"SMGInGameDatas":[{"ID":"SMG_0",)"
+      R"("weaponType":0,"isOwned":true,"level":1,"unlockLevel":0,"specification":{"damage":10,)"
+      R"("magazine":30,"fireRate":600},"cards":0},{"ID":"SMG_1","weaponType":0,)"
+      R"("isOwned":false,"level":2,"unlockLevel":3,"specification":{"damage":11,)"
+      R"("magazine":29,"fireRate":610},"cards":7},{"ID":"SMG_2","weaponType":0,)"
+      R"("isOwned":true,"level":3,"unlockLevel":6,"specification":{"damage":12,)"
+      R"("magazine":28,"fireRate":620},"cards":14}],"unlockDifficultyData":[{"difficultys":[1,)"
+      R"(-1,-1]},{"difficultys":[1,0,0]},{"difficultys":[1,1,-1]},{"difficultys":[1,)"
+      R"(-1,0]},{"difficultys":[1,0,-1]},{"difficultys":[1,1,0]},{"difficultys":[1,)"
+      R"(-1,-1]},{"difficultys":[1,0,0]},{"difficultys":[1,1,-1]},{"difficultys":[1,)"
+      R"(-1,0]},{"difficultys":[1,0,-1]},{"difficultys":[1,1,0]},{"difficultys":[1,)"
+      R"(-1,-1]},{"difficultys":[1,0,0]},{"difficultys":[1,1,-1]},{"difficultys":[1,)"
+      R"(-1,0]}],"ShotGunInGameDatas":[{"ID":"Shotgun_0","weaponType":1,"isOwned":true,)"
+      R"("level":1,"unlockLevel":0,"specification":{"damage":10,"magazine":30,"fireRate":600},)"
+      R"("cards":0},{"ID":"Shotgun_1","weaponType":1,"isOwned":false,"level":2,)"
+      R"("unlockLevel":3,"specification":{"damage":11,"magazine":29,"fireRate":610},)"
+      R"("cards":7}],"SniperInGameDatas":[{"ID":"Sniper \"Kar\" 98k","weaponType":2,)"
+      R"("isOwned":true,"level":5,"unlockLevel":12,"specification":{"damage":14,)"
+      R"("magazine":26,"fireRate":640},"cards":28}],"MachineGunInGameDatas":[{"ID":"MG42\\",)"
+      R"("weaponType":3,"isOwned":false,"level":6,"unlockLevel":15,"specification":{"damage":15,)"
+      R"("magazine":25,"fireRate":650},"cards":35},{"ID":"Rocket","weaponType":4,)"
+      R"("isOwned":true,"level":7,"unlockLevel":18,"specification":{"damage":16,)"
+      R"("magazine":24,"fireRate":660},"cards":42}],"SoldierInGameDatas":[{"ID":"Soldier_0",)"
+      R"("isOwned":true,"level":4,"unlockLevel":0,"soldierStat":{"health":100,"handStability":20,)"
+      R"("reloadSpeed":30}},{"ID":"Sóldat 🎖","isOwned":false,"level":0,"unlockLevel":12,)"
+      R"("soldierStat":{"health":150,"handStability":25,"reloadSpeed":35}}],"ListTimeStamp":[{"Key":"Crate_timestamp",)"
+      R"("Value":"766108800.125"},{"Key":"Offer_timestamp","Value":"-3.5"}],"ListEvent":[{"Key":"event",)"
+      R"("Value":"1"}],"ListCrate":["crate\n1","crate\t2"],"buildProcessInGameData":{"indexInData":2,)"
+      R"("process":700,"cost":1500},"battlePassDataSave":{"ListMission":[{"Key":"3",)"
+      R"("Value":"0"},{"Key":"11","Value":"4"}],"xp":420,"level":5,"numberMissionComplete":9,)"
+      R"("rewardFreeCanCollect":[0,1,2],"rewardVipCanCollect":[1]},"saveTime":766108800.1234568})");
 }
 
 TEST(GameDataJsonTest, AFullRecordReadsBackFieldForField) {
@@ -239,6 +279,45 @@ TEST(GameDataJsonTest, TakesTheInt32LimitsAndAnyWeaponKindNumber) {
   EXPECT_EQ(static_cast<int>(back.SMGInGameDatas[1].weaponType), -9);
 }
 
+TEST(GameDataJsonTest, WholeNumbersReadWhateverTheirSpelling) {
+  struct Case {
+    const char* number;
+    std::int32_t gold;
+  };
+  const Case cases[] = {
+      {"10", 10},
+      {"10.0", 10},
+      {"1e1", 10},
+      {"1.0E+1", 10},
+      {"100e-1", 10},
+      {"-0.0", 0},
+      {"-3.0", -3},
+      {"2147483647.0", 2147483647},
+      {"-2.147483648e9", -2147483648},
+  };
+  for (const Case& c : cases) {
+    const std::string text = std::string(R"({"level":12,"gold":)") + c.number + "}";
+    const GameDataSave back = MustRead(text);
+    EXPECT_EQ(back.gold, c.gold) << c.number;
+    EXPECT_EQ(back.level, 12) << c.number;
+  }
+}
+
+TEST(GameDataJsonTest, ASaveWithAWholeNumberWrittenAsADecimalKeepsItsProgress) {
+  // A level-12 save whose gold a tool rewrote as 10.0 once read as a fresh
+  // level-0 record.
+  GameDataSave saved = FullRecord();
+  saved.level = 12;
+  auto document = nlohmann::ordered_json::parse(GameDataJson::Write(saved));
+  document["gold"] = 10.0;
+  document["SMGInGameDatas"][1]["specification"]["damage"] = 11.0;
+  document["weaponEquipedID"][2] = 2.0;
+  document["battlePassDataSave"]["rewardFreeCanCollect"][0] = 0.0;
+  const GameDataSave back = MustRead(document.dump());
+  saved.gold = 10;
+  EXPECT_EQ(back, saved);
+}
+
 TEST(GameDataJsonTest, BracketsInsideTextsDoNotCountAsNesting) {
   const std::string deepText(200, '[');
   const GameDataSave back = MustRead(R"({"ListCrate":[")" + deepText + R"(\"{{"]})");
@@ -248,7 +327,7 @@ TEST(GameDataJsonTest, BracketsInsideTextsDoNotCountAsNesting) {
 
 TEST(GameDataJsonTest, NestingUpToTheLimitIsReadable) {
   // The record itself is one level; an unknown key adds the rest.
-  const int inner = GameDataJson::kMaxDepth - 1;
+  const int inner = engine::json::kMaxDepth - 1;
   const std::string text =
       R"({"level":2,"x":)" + std::string(inner, '[') + std::string(inner, ']') + "}";
   EXPECT_EQ(MustRead(text).level, 2);
@@ -284,7 +363,7 @@ TEST(GameDataJsonTest, BadTextsAreUnreadable) {
       "{\"ListCrate\":[\"\xff\"]}",
       "{\"ListCrate\":[\"a\nb\"]}",
       // deep nesting
-      Nested(GameDataJson::kMaxDepth + 1),
+      Nested(engine::json::kMaxDepth + 1),
       std::string(100000, '['),
       std::string(100000, '{'),
       // numbers out of range
@@ -298,7 +377,12 @@ TEST(GameDataJsonTest, BadTextsAreUnreadable) {
       // wrong kinds of value
       R"({"level":"3"})",
       R"({"level":3.5})",
-      R"({"level":3.0})",
+      R"({"level":-0.5})",
+      R"({"level":1e-7})",
+      R"({"level":2147483648.0})",
+      R"({"level":-2147483649.0})",
+      R"({"level":2.5e9})",
+      R"({"gold":1e300})",
       R"({"level":null})",
       R"({"level":true})",
       R"({"level":[]})",

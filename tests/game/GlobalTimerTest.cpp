@@ -24,8 +24,7 @@ struct Listener : ITimer {
 class Timer : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Application::SetPersistentDataPath(folder.path());
-    PlayerPrefs::Use(engine::Prefs::OpenInMemory());
+    world.SetPersistentDataPath(folder.path());
     timer = &world.CreateObject("GlobalTimer").AddComponent<GlobalTimer>();
     world.Frame();
   }
