@@ -91,6 +91,7 @@ struct GlRenderer::Impl {
   GlProgram skyProgram;
   GlProgram fxProgram;
   GlProgram uiProgram;
+  GlProgram vignetteProgram;
   std::array<MeshGpu, kShapeKindCount> meshes;
 
   GlFramebuffer shadowFramebuffer;
@@ -121,6 +122,9 @@ struct GlRenderer::Impl {
   GLint fxViewProjection = -1;
   GLint uiProjection = -1;
   GLint uiTexture = -1;
+  struct {
+    GLint color, strength, inner, outer;
+  } vignetteUniforms{};
 
   bool Init(std::string& error);
   void EnsureQuadIndices(int quads);
@@ -128,6 +132,7 @@ struct GlRenderer::Impl {
   void DrawSky();
   void DrawShapes();
   void DrawEffects();
+  void DrawVignette();
   void DrawInterface();
   void SyncTextures();
   GLuint TextureFor(int id) const;
@@ -144,6 +149,8 @@ bool GlRenderer::Impl::Init(std::string& error) {
   if (!fxProgram) return false;
   uiProgram = BuildProgram(shaders::kUiVertex, shaders::kUiFragment, error);
   if (!uiProgram) return false;
+  vignetteProgram = BuildProgram(shaders::kVignetteVertex, shaders::kVignetteFragment, error);
+  if (!vignetteProgram) return false;
 
   const GlProgram& s = shapeProgram;
   shapeUniforms = {
@@ -159,6 +166,8 @@ bool GlRenderer::Impl::Init(std::string& error) {
   fxViewProjection = Uniform(fxProgram, "uViewProjection");
   uiProjection = Uniform(uiProgram, "uProjection");
   uiTexture = Uniform(uiProgram, "uTexture");
+  vignetteUniforms = {Uniform(vignetteProgram, "uColor"), Uniform(vignetteProgram, "uStrength"),
+                      Uniform(vignetteProgram, "uInner"), Uniform(vignetteProgram, "uOuter")};
 
   for (int k = 0; k < kShapeKindCount; ++k) {
     const MeshData data = MakeShapeMesh(static_cast<ShapeKind>(k));
@@ -413,6 +422,24 @@ void GlRenderer::Impl::DrawEffects() {
   glDepthMask(GL_TRUE);
 }
 
+void GlRenderer::Impl::DrawVignette() {
+  if (scene.vignette.strength <= 0.0f) return;
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(vignetteProgram.get());
+  SetVec3(vignetteUniforms.color, scene.vignette.color);
+  glUniform1f(vignetteUniforms.strength, scene.vignette.strength);
+  glUniform1f(vignetteUniforms.inner, scene.vignette.inner);
+  glUniform1f(vignetteUniforms.outer, scene.vignette.outer);
+  glBindVertexArray(emptyArray.get());
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats.drawCalls;
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+}
+
 void GlRenderer::Impl::SyncTextures() {
   if (font.loaded() && font.version() != fontVersion) {
     glBindTexture(GL_TEXTURE_2D, fontTexture.get());
@@ -544,6 +571,7 @@ void GlRenderer::Render(World& world) {
     r.DrawSky();
     r.DrawShapes();
     r.DrawEffects();
+    r.DrawVignette();
   }
   r.DrawInterface();
   glBindVertexArray(0);

@@ -14,6 +14,7 @@
 #include "engine/particles/ParticleService.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/PostProcessVolume.h"
 #include "engine/render/RenderScene.h"
 
 namespace engine::render {
@@ -73,6 +74,7 @@ void SceneFrame::Clear() {
   lineQuadCount = 0;
   hasCamera = false;
   sun = {};
+  vignette = {};
 }
 
 SceneBuilder::SceneBuilder() {
@@ -101,6 +103,18 @@ void SceneBuilder::Build(World& world, int width, int height, SceneFrame& out) {
   AddShapes(world, out);
   AddLines(world, out);
   AddParticles(world, out);
+  SetUpVignette(world, out);
+}
+
+void SceneBuilder::SetUpVignette(World& world, SceneFrame& out) {
+  for (const PostProcessVolume* v : world.Service<RenderScene>().PostProcessVolumes()) {
+    const float strength = v->Strength();
+    if (strength <= out.vignette.strength) continue;
+    out.vignette.strength = strength;
+    out.vignette.color = Rgb(v->vignetteColor);
+    out.vignette.inner = v->vignetteInner;
+    out.vignette.outer = std::max(v->vignetteOuter, v->vignetteInner + 1e-3f);
+  }
 }
 
 void SceneBuilder::SetUpCamera(const Camera& camera, SceneFrame& out) {

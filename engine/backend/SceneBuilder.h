@@ -87,6 +87,15 @@ struct SceneFrame {
   int particleCount = 0;
   int lineQuadCount = 0;
 
+  // The strongest enabled post-processing volume's vignette (strength 0:
+  // none is drawn).
+  struct Vignette {
+    float strength = 0.0f;
+    glm::vec3 color{0.0f};
+    float inner = 0.35f;
+    float outer = 1.0f;
+  } vignette;
+
   int ShapeCount() const;
   int ShadowCasterCount() const;
   void Clear();
@@ -107,6 +116,7 @@ class SceneBuilder {
   void AddShapes(World& world, SceneFrame& out);
   void AddLines(World& world, SceneFrame& out);
   void AddParticles(World& world, SceneFrame& out);
+  void SetUpVignette(World& world, SceneFrame& out);
   // A piece of ribbon from a to b facing the camera, with widths and
   // colours at both ends.
   void AddRibbonPiece(std::vector<FxVertex>& quads, const glm::vec3& a, const glm::vec3& b,

@@ -139,6 +139,31 @@ void main() {
 }
 )";
 
+// The vignette: one triangle over the screen, the colour laid on by how far
+// a pixel is from the centre (1 at a corner), blended over the picture.
+inline constexpr const char* kVignetteVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+  vNdc = p;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kVignetteFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform vec3 uColor;
+uniform float uStrength;
+uniform float uInner;
+uniform float uOuter;
+out vec4 fragColor;
+void main() {
+  float r = length(vNdc) / sqrt(2.0);
+  float a = uStrength * smoothstep(uInner, uOuter, r);
+  fragColor = vec4(uColor, a);
+}
+)";
+
 // Lines, trails and particles: camera-facing quads.
 inline constexpr const char* kFxVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;

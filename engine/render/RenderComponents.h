@@ -8,6 +8,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleRenderer.h"
+#include "engine/render/PostProcessVolume.h"
 #include "engine/render/TrailRenderer.h"
 
 namespace engine {
@@ -19,6 +20,7 @@ inline void RegisterRenderComponents() {
   r.Register<LineRenderer>();
   r.Register<TrailRenderer>();
   r.Register<ParticleRenderer>();
+  r.Register<PostProcessVolume>();
 }
 
 }  // namespace engine

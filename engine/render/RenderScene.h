@@ -23,6 +23,7 @@ namespace engine {
 class Light;
 class LineRenderer;
 class MeshRenderer;
+class PostProcessVolume;
 class TrailRenderer;
 
 struct ImmediateLine {
@@ -60,6 +61,7 @@ class RenderScene final : public WorldService {
   std::span<LineRenderer* const> LineRenderers() const { return lineRenderers_; }
   std::span<TrailRenderer* const> Trails() const { return trails_; }
   std::span<const ImmediateLine> Lines() const { return lines_; }
+  std::span<PostProcessVolume* const> PostProcessVolumes() const { return volumes_; }
 
   void Add(MeshRenderer& m) { meshes_.push_back(&m); }
   void Remove(MeshRenderer& m) { Erase(meshes_, &m); }
@@ -69,6 +71,8 @@ class RenderScene final : public WorldService {
   void Remove(LineRenderer& l) { Erase(lineRenderers_, &l); }
   void Add(TrailRenderer& t) { trails_.push_back(&t); }
   void Remove(TrailRenderer& t) { Erase(trails_, &t); }
+  void Add(PostProcessVolume& v) { volumes_.push_back(&v); }
+  void Remove(PostProcessVolume& v) { Erase(volumes_, &v); }
 
  private:
   static constexpr std::size_t kLineReserve = 1024;
@@ -91,6 +95,7 @@ class RenderScene final : public WorldService {
   std::vector<LineRenderer*> lineRenderers_;
   std::vector<TrailRenderer*> trails_;
   std::vector<ImmediateLine> lines_;
+  std::vector<PostProcessVolume*> volumes_;
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/backend/Window.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
+#include "engine/render/PostProcessVolume.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/resources/TextAssets.h"
 #include "support/TempFolder.h"
@@ -110,6 +111,35 @@ TEST_F(RenderWindow_, DrawsLitShapesUnderTheSky) {
   EXPECT_GT(window->renderer().Stats().shapes, 10);
   EXPECT_GT(window->renderer().Stats().particles, 0);
   EXPECT_GT(window->renderer().Stats().lineQuads, 0);
+}
+
+TEST_F(RenderWindow_, APostProcessVolumeDarkensTheCornersByItsWeight) {
+  // A camera under a still sky: nothing moves between the frames compared.
+  GameObject& cam = world.CreateObject("Main Camera");
+  cam.SetTag("MainCamera");
+  cam.AddComponent<Camera>();
+  Draw(2);
+  const glm::u8vec4 corner = image.Pixel(2, 2);
+  const glm::u8vec4 centre = image.Pixel(image.width / 2, image.height / 2);
+  const auto same = [](glm::u8vec4 a, glm::u8vec4 b) {
+    return std::abs(a.x - b.x) <= 2 && std::abs(a.y - b.y) <= 2 && std::abs(a.z - b.z) <= 2;
+  };
+  auto& volume = world.CreateObject("Death").AddComponent<PostProcessVolume>();
+  volume.vignetteIntensity = 1.0f;
+  volume.weight = 0.0f;
+  Draw(1);
+  EXPECT_TRUE(same(image.Pixel(2, 2), corner)) << "no weight, no effect";
+  volume.weight = 1.0f;
+  Draw(1);
+  EXPECT_LT(Brightness(image.Pixel(2, 2)), Brightness(corner) * 0.1f)
+      << Describe(image.Pixel(2, 2)) << " against " << Describe(corner);
+  EXPECT_TRUE(same(image.Pixel(image.width / 2, image.height / 2), centre))
+      << "the middle of the picture stays clear";
+  volume.weight = 0.5f;
+  Draw(1);
+  const float half = Brightness(image.Pixel(2, 2));
+  EXPECT_GT(half, Brightness(corner) * 0.3f);
+  EXPECT_LT(half, Brightness(corner) * 0.7f);
 }
 
 TEST_F(RenderWindow_, DrawsTheLoadingBarAndItsPercentage) {
