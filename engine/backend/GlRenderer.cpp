@@ -143,13 +143,13 @@ bool GlRenderer::Impl::Init(std::string& error) {
   if (!shapeProgram) return false;
   shadowProgram = BuildProgram(shaders::kShadowVertex, shaders::kShadowFragment, error);
   if (!shadowProgram) return false;
-  skyProgram = BuildProgram(shaders::kSkyVertex, shaders::kSkyFragment, error);
+  skyProgram = BuildProgram(shaders::kScreenTriangleVertex, shaders::kSkyFragment, error);
   if (!skyProgram) return false;
   fxProgram = BuildProgram(shaders::kFxVertex, shaders::kFxFragment, error);
   if (!fxProgram) return false;
   uiProgram = BuildProgram(shaders::kUiVertex, shaders::kUiFragment, error);
   if (!uiProgram) return false;
-  vignetteProgram = BuildProgram(shaders::kVignetteVertex, shaders::kVignetteFragment, error);
+  vignetteProgram = BuildProgram(shaders::kScreenTriangleVertex, shaders::kVignetteFragment, error);
   if (!vignetteProgram) return false;
 
   const GlProgram& s = shapeProgram;

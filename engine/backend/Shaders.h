@@ -106,8 +106,9 @@ inline constexpr const char* kShadowFragment = R"(#version 330 core
 void main() {}
 )";
 
-// Sky: one triangle over the screen, coloured by the direction it looks.
-inline constexpr const char* kSkyVertex = R"(#version 330 core
+// One triangle over the whole screen, at the far plane: the sky and the
+// vignette draw through it.
+inline constexpr const char* kScreenTriangleVertex = R"(#version 330 core
 out vec2 vNdc;
 void main() {
   vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
@@ -139,17 +140,8 @@ void main() {
 }
 )";
 
-// The vignette: one triangle over the screen, the colour laid on by how far
-// a pixel is from the centre (1 at a corner), blended over the picture.
-inline constexpr const char* kVignetteVertex = R"(#version 330 core
-out vec2 vNdc;
-void main() {
-  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-  vNdc = p;
-  gl_Position = vec4(p, 0.0, 1.0);
-}
-)";
-
+// The vignette: the colour laid on by how far a pixel is from the centre (1
+// at a corner), blended over the picture.
 inline constexpr const char* kVignetteFragment = R"(#version 330 core
 in vec2 vNdc;
 uniform vec3 uColor;
