@@ -96,7 +96,7 @@ void SceneBuilder::Build(World& world, int width, int height, SceneFrame& out) {
   out.ambientGround = Rgb(env.ambientGround);
   out.ambientFlat = Rgb(env.ambientFlat);
 
-  Camera* camera = Camera::Main(world);
+  Camera* camera = Camera::Rendering(world);
   if (!camera) return;
   SetUpCamera(*camera, out);
   SetUpSun(world, out);

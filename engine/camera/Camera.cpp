@@ -23,6 +23,10 @@ Camera* Camera::Main(World& world) {
   return world.Service<CameraService>().MainCamera();
 }
 
+Camera* Camera::Rendering(World& world) {
+  return world.Service<CameraService>().RenderingCamera();
+}
+
 void Camera::OnEnable() {
   GetWorld().Service<CameraService>().Register(*this);
 }
@@ -102,10 +106,10 @@ glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
   } else {
     // Points behind the camera mirror through the centre, as a projection
     // does; callers tell them apart by their negative depth.
-    const float depth = std::abs(local.z) < 1e-6f ? 1e-6f : local.z;
+    const float ahead = std::abs(local.z) < 1e-6f ? 1e-6f : local.z;
     const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
-    x = local.x / (depth * tanHalf * aspect());
-    y = local.y / (depth * tanHalf);
+    x = local.x / (ahead * tanHalf * aspect());
+    y = local.y / (ahead * tanHalf);
   }
   return {x * 0.5f + 0.5f, y * 0.5f + 0.5f, local.z};
 }
@@ -113,13 +117,13 @@ glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
 glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
   const float x = viewport.x * 2.0f - 1.0f;
   const float y = viewport.y * 2.0f - 1.0f;
-  const float depth = viewport.z;
+  const float ahead = viewport.z;
   glm::vec3 local;
   if (orthographic) {
-    local = {x * orthographicSize * aspect(), y * orthographicSize, depth};
+    local = {x * orthographicSize * aspect(), y * orthographicSize, ahead};
   } else {
     const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
-    local = {x * tanHalf * aspect() * depth, y * tanHalf * depth, depth};
+    local = {x * tanHalf * aspect() * ahead, y * tanHalf * ahead, ahead};
   }
   return position() + rotation() * local;
 }

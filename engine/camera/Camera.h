@@ -33,6 +33,9 @@ class Camera : public Component {
   float orthographicSize = 5.0f;  // half the view's height in metres
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
+  // Among the enabled cameras the one of the highest depth draws the
+  // picture (a scope's camera above the main one takes over the screen).
+  float depth = 0.0f;
 
   template <typename F>
   static void Describe(F& f) {
@@ -41,10 +44,15 @@ class Camera : public Component {
     f.Add("orthographicSize", &Camera::orthographicSize);
     f.Add("nearClipPlane", &Camera::nearClipPlane);
     f.Add("farClipPlane", &Camera::farClipPlane);
+    f.Add("depth", &Camera::depth);
   }
 
   // The first enabled camera tagged "MainCamera" in the world, or null.
   static Camera* Main(World& world);
+  // The camera whose picture the screen shows: the enabled one of the
+  // highest depth, the main camera first among equals, then the first
+  // enabled; null without an enabled camera.
+  static Camera* Rendering(World& world);
 
   glm::vec3 position() const;
   glm::quat rotation() const;

@@ -53,6 +53,19 @@ Camera* CameraService::MainCamera() const {
   return nullptr;
 }
 
+Camera* CameraService::RenderingCamera() const {
+  Camera* best = nullptr;
+  for (Camera* c : cameras_) {
+    if (!best || c->depth > best->depth) {
+      best = c;
+    } else if (c->depth == best->depth && !best->GetGameObject().CompareTag("MainCamera") &&
+               c->GetGameObject().CompareTag("MainCamera")) {
+      best = c;
+    }
+  }
+  return best;
+}
+
 void CameraService::AddImpulse(const ImpulseSignal& signal) {
   if (static_cast<int>(impulses_.size()) < kMaxImpulses) {
     impulses_.push_back(signal);

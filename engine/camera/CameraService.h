@@ -41,6 +41,9 @@ class CameraService final : public WorldService {
   std::span<Camera* const> Cameras() const { return cameras_; }
   // The first enabled camera whose object carries the tag "MainCamera".
   Camera* MainCamera() const;
+  // The enabled camera of the highest depth; the main camera, then the first
+  // enabled, among equals.
+  Camera* RenderingCamera() const;
 
   void AddImpulse(const ImpulseSignal& signal);
   // The sum of every running signal at the world's current time (real time

@@ -125,3 +125,28 @@ TEST(CameraScreen, MainIsTheFirstEnabledCameraTaggedMainCamera) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(RenderingCamera, TheHighestDepthDrawsTheMainCameraFirstAmongEquals) {
+  World world;
+  EXPECT_EQ(Camera::Rendering(world), nullptr);
+  GameObject& mainObject = world.CreateObject("Main Camera");
+  mainObject.SetTag("MainCamera");
+  GameObject& other = world.CreateObject("Extra");
+  Camera& extra = other.AddComponent<Camera>();
+  Camera& main = mainObject.AddComponent<Camera>();
+  EXPECT_EQ(Camera::Rendering(world), &main) << "the main camera wins a tie";
+  GameObject& scopeObject = world.CreateObject("Scope");
+  Camera& scope = scopeObject.AddComponent<Camera>();
+  scope.depth = 1.0f;
+  EXPECT_EQ(Camera::Rendering(world), &scope) << "a scope above the main camera";
+  EXPECT_EQ(Camera::Main(world), &main) << "the main camera stays the main one";
+  scope.SetEnabled(false);
+  main.SetEnabled(false);
+  EXPECT_EQ(Camera::Rendering(world), &extra) << "the first enabled when the main one is off";
+}
+
+}  // namespace
+}  // namespace engine
