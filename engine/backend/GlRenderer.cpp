@@ -381,19 +381,31 @@ void GlRenderer::Impl::DrawShapes() {
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowMap.get());
   glActiveTexture(GL_TEXTURE0);
-  for (int k = 0; k < kShapeKindCount; ++k) {
-    const auto& list = scene.shapes[static_cast<size_t>(k)];
-    if (list.empty()) continue;
-    MeshGpu& gpu = meshes[static_cast<size_t>(k)];
-    // Planes are seen from below too (a ground seen through a gap).
-    if (static_cast<ShapeKind>(k) == ShapeKind::Plane) glDisable(GL_CULL_FACE);
-    gpu.cameraInstances.Upload(list.data(), list.size() * sizeof(ShapeInstance));
-    glBindVertexArray(gpu.cameraArray.get());
-    glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                            static_cast<GLsizei>(list.size()));
-    if (static_cast<ShapeKind>(k) == ShapeKind::Plane) glEnable(GL_CULL_FACE);
-    ++stats.drawCalls;
+  // The solid shapes, then the see-through ones blended over them without
+  // writing depth.
+  for (const auto* pass : {&scene.shapes, &scene.fadedShapes}) {
+    const bool faded = pass == &scene.fadedShapes;
+    if (faded) {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+    }
+    for (int k = 0; k < kShapeKindCount; ++k) {
+      const auto& list = (*pass)[static_cast<size_t>(k)];
+      if (list.empty()) continue;
+      MeshGpu& gpu = meshes[static_cast<size_t>(k)];
+      // Planes are seen from below too (a ground seen through a gap).
+      if (static_cast<ShapeKind>(k) == ShapeKind::Plane) glDisable(GL_CULL_FACE);
+      gpu.cameraInstances.Upload(list.data(), list.size() * sizeof(ShapeInstance));
+      glBindVertexArray(gpu.cameraArray.get());
+      glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                              static_cast<GLsizei>(list.size()));
+      if (static_cast<ShapeKind>(k) == ShapeKind::Plane) glEnable(GL_CULL_FACE);
+      ++stats.drawCalls;
+    }
   }
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
 }
 

@@ -56,6 +56,7 @@ glm::u8vec4 ToBytes(const glm::vec4& c) {
 int SceneFrame::ShapeCount() const {
   int n = 0;
   for (const auto& list : shapes) n += static_cast<int>(list.size());
+  for (const auto& list : fadedShapes) n += static_cast<int>(list.size());
   return n;
 }
 
@@ -68,6 +69,7 @@ int SceneFrame::ShadowCasterCount() const {
 void SceneFrame::Clear() {
   for (auto& list : shapes) list.clear();
   for (auto& list : shadowCasters) list.clear();
+  for (auto& list : fadedShapes) list.clear();
   alphaQuads.clear();
   additiveQuads.clear();
   particleCount = 0;
@@ -171,6 +173,7 @@ void SceneBuilder::SetUpSun(World& world, SceneFrame& out) {
 void SceneBuilder::AddShapes(World& world, SceneFrame& out) {
   const bool shadows = out.sun.enabled && out.sun.shadows != LightShadows::None;
   for (const MeshRenderer* m : world.Service<RenderScene>().Meshes()) {
+    if (m->color.w <= 0.0f) continue;  // faded away entirely
     const Transform& t = m->GetTransform();
     ShapeInstance inst;
     float reach = 0.0f;
@@ -208,10 +211,19 @@ void SceneBuilder::AddShapes(World& world, SceneFrame& out) {
     const glm::vec3 centre(inst.model[3]);
     const auto kind = static_cast<std::size_t>(m->shape);
     if (kind >= out.shapes.size()) continue;
-    if (SphereInside(viewPlanes_, centre, reach)) out.shapes[kind].push_back(inst);
-    if (shadows && m->castShadows && !m->unlit && SphereInside(shadowPlanes_, centre, reach))
+    const bool faded = m->color.w < 1.0f;
+    if (SphereInside(viewPlanes_, centre, reach))
+      (faded ? out.fadedShapes : out.shapes)[kind].push_back(inst);
+    if (shadows && !faded && m->castShadows && !m->unlit &&
+        SphereInside(shadowPlanes_, centre, reach))
       out.shadowCasters[kind].push_back(inst);
   }
+  // Farthest first, so that nearer see-through shapes blend over farther ones.
+  const glm::vec3 eye = cameraPosition_;
+  for (auto& list : out.fadedShapes)
+    std::sort(list.begin(), list.end(), [&eye](const ShapeInstance& a, const ShapeInstance& b) {
+      return glm::distance(glm::vec3(a.model[3]), eye) > glm::distance(glm::vec3(b.model[3]), eye);
+    });
 }
 
 glm::vec3 SceneBuilder::RibbonSide(const glm::vec3& point, const glm::vec3& tangent) const {

@@ -82,6 +82,10 @@ struct SceneFrame {
   SunSetup sun;
   std::array<std::vector<ShapeInstance>, kShapeKindCount> shapes;
   std::array<std::vector<ShapeInstance>, kShapeKindCount> shadowCasters;
+  // Shapes whose colour is partly see-through (a fading decal, a wet
+  // patch): drawn after the solid ones, blended, farthest first within
+  // each kind. They cast no shadow.
+  std::array<std::vector<ShapeInstance>, kShapeKindCount> fadedShapes;
   std::vector<FxVertex> alphaQuads;     // 4 vertices a quad
   std::vector<FxVertex> additiveQuads;  // 4 vertices a quad
   int particleCount = 0;

@@ -69,7 +69,7 @@ float Lit() {
 
 void main() {
   if (vFlags.x > 0.5) {
-    fragColor = vec4(vColor.rgb, 1.0);
+    fragColor = vec4(vColor.rgb, vColor.a);
     return;
   }
   vec3 n = normalize(vNormal);
@@ -81,7 +81,7 @@ void main() {
   float lit = 1.0;
   if (uShadowMode > 0 && vFlags.y > 0.5 && facing > 0.0) lit = mix(1.0, Lit(), uShadowStrength);
   vec3 light = ambient + uLightColor * facing * lit;
-  fragColor = vec4(vColor.rgb * light, 1.0);
+  fragColor = vec4(vColor.rgb * light, vColor.a);
 }
 )";
 

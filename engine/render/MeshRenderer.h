@@ -9,7 +9,10 @@
 //             diameter); the caps stay round under a stretched scale
 //   Cylinder  x and z: diameters, y: height
 //   Plane     x by z, facing +Y; y is ignored
-// Every shape is centred on the object (plus `center`).
+// Every shape is centred on the object (plus `center`). A colour whose alpha
+// is below 1 is see-through (a decal fading out), and casts no shadow; at 0
+// nothing is drawn. Swapping `color` is how a shape changes its look (a
+// burnt wreck).
 //
 // Header-only on purpose: game code and headless programs make and describe
 // these without linking the renderer.

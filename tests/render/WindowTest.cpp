@@ -11,6 +11,7 @@
 #include "engine/backend/Window.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/resources/TextAssets.h"
@@ -140,6 +141,36 @@ TEST_F(RenderWindow_, APostProcessVolumeDarkensTheCornersByItsWeight) {
   const float half = Brightness(image.Pixel(2, 2));
   EXPECT_GT(half, Brightness(corner) * 0.3f);
   EXPECT_LT(half, Brightness(corner) * 0.7f);
+}
+
+TEST_F(RenderWindow_, ASeeThroughShapeBlendsOverWhatIsBehindItAndVanishesAtZero) {
+  GameObject& cam = world.CreateObject("Main Camera");
+  cam.SetTag("MainCamera");
+  cam.AddComponent<Camera>();
+  GameObject& back = world.CreateObject("Wall");
+  back.GetTransform().SetPosition({0.0f, 0.0f, 8.0f});
+  auto& wall = back.AddComponent<MeshRenderer>();
+  wall.size = {6.0f, 6.0f, 0.5f};
+  wall.color = {0.0f, 0.0f, 1.0f, 1.0f};
+  wall.unlit = true;
+  GameObject& front = world.CreateObject("Decal");
+  front.GetTransform().SetPosition({0.0f, 0.0f, 5.0f});
+  auto& decal = front.AddComponent<MeshRenderer>();
+  decal.size = {2.0f, 2.0f, 0.1f};
+  decal.unlit = true;
+  const auto centre = [&] { return image.Pixel(image.width / 2, image.height / 2); };
+  struct Case {
+    float alpha;
+    glm::u8vec4 seen;
+  };
+  for (const Case c : {Case{1.0f, {255, 0, 0, 255}}, Case{0.5f, {128, 0, 128, 255}},
+                       Case{0.0f, {0, 0, 255, 255}}}) {
+    decal.color = {1.0f, 0.0f, 0.0f, c.alpha};
+    Draw(1);
+    const glm::u8vec4 p = centre();
+    EXPECT_NEAR(p.x, c.seen.x, 4) << c.alpha << ": " << Describe(p);
+    EXPECT_NEAR(p.z, c.seen.z, 4) << c.alpha << ": " << Describe(p);
+  }
 }
 
 TEST_F(RenderWindow_, DrawsTheLoadingBarAndItsPercentage) {
