@@ -66,7 +66,7 @@ refused 'marrowfield-sim: --window does not go with run'
 
 # --- A modified copy of the content ------------------------------------------
 cp -r "$content" "$work/content"
-sed -i 's/"audioClips": \["BGM_Normandy"\]/"audioClips": ["BGM_River"]/' "$work/content/Map/Map_1.json"
+sed -i 's/"BGM_Normandy"/"BGM_River"/' "$work/content/Map/Map_1.json"
 try validate --content "$work/content"
 [ "$status" -eq 0 ] || { cat "$work/out"; fail "the modified copy does not validate"; }
 try run --data-dir "$work/c" --content "$work/content" --seconds 10 --trace "$work/c.jsonl"
