@@ -150,8 +150,9 @@ void BM_PhysicsRaycastAllBufferOfFive(benchmark::State& state) {
     PassResult result;
     std::array<engine::RaycastHit, 5> buffer;
     for (const Ray& r : f.rays) {
-      const int n = f.physics.RaycastAll(r.origin, r.direction, r.length, buffer,
-                                         engine::Layers::kEverything);
+      const int n =
+          f.physics.RaycastAll(r.origin, r.direction, r.length, buffer, engine::Layers::kEverything)
+              .written;
       result.hitsWritten += n;
       if (n > 0) ++result.raysThatHit;
     }
@@ -179,8 +180,10 @@ void BM_PhysicsSphereCastAllRadius01BufferOfFive(benchmark::State& state) {
     PassResult result;
     std::array<engine::RaycastHit, 5> buffer;
     for (const Ray& r : f.rays) {
-      const int n = f.physics.SphereCastAll(r.origin, 0.1f, r.direction, r.length, buffer,
-                                            engine::Layers::kEverything);
+      const int n = f.physics
+                        .SphereCastAll(r.origin, 0.1f, r.direction, r.length, buffer,
+                                       engine::Layers::kEverything)
+                        .written;
       result.hitsWritten += n;
       if (n > 0) ++result.raysThatHit;
     }

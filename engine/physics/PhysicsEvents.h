@@ -26,11 +26,16 @@ class PhysicsEvents {
   virtual ~PhysicsEvents() = default;
 
   // Once when `other` starts to overlap a trigger on this side, or this
-  // side's trigger starts to overlap `other`; once more when that ends.
+  // side's trigger starts to overlap `other`; after every later step in which
+  // they still overlap, OnTriggerStay; once more when that ends.
   virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerStay(Collider& /*other*/) {}
   virtual void OnTriggerExit(Collider& /*other*/) {}
-  // Once when this side starts touching a solid collider.
+  // Once when this side starts touching a solid collider, and once when they
+  // part. The exit names the other side only: no contacts, impulse or
+  // velocity.
   virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  virtual void OnCollisionExit(const Collision& /*collision*/) {}
   // A particle of the system on `particleSystemObject` struck this object.
   virtual void OnParticleCollision(GameObject& /*particleSystemObject*/) {}
 };

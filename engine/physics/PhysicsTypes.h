@@ -61,6 +61,15 @@ struct RaycastHit {
   Rigidbody* rigidbody = nullptr;  // the body the collider belongs to, if any
 };
 
+// What a query that fills a buffer wrote, and how many it found in all. A
+// total above `written` means the buffer was too small: casts kept the
+// nearest, an overlap kept the first it met.
+struct QueryCount {
+  int written = 0;
+  int total = 0;
+  bool Overflowed() const { return total > written; }
+};
+
 struct ContactPoint {
   glm::vec3 point{0.0f};
   glm::vec3 normal{0.0f};   // pointing from the other collider towards this one

@@ -63,9 +63,9 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
                         FilterFor(*impl_, layerMask, queryTriggers));
 }
 
-int PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                             std::span<RaycastHit> buffer, std::uint32_t layerMask,
-                             QueryTriggers queryTriggers) {
+QueryCount PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                    float maxDistance, std::span<RaycastHit> buffer,
+                                    std::uint32_t layerMask, QueryTriggers queryTriggers) {
   return impl_->RaycastAll(origin, direction, maxDistance, buffer,
                            FilterFor(*impl_, layerMask, queryTriggers));
 }
@@ -77,15 +77,17 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::
                            FilterFor(*impl_, layerMask, queryTriggers));
 }
 
-int PhysicsWorld::SphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
-                                float maxDistance, std::span<RaycastHit> buffer,
-                                std::uint32_t layerMask, QueryTriggers queryTriggers) {
+QueryCount PhysicsWorld::SphereCastAll(const glm::vec3& origin, float radius,
+                                       const glm::vec3& direction, float maxDistance,
+                                       std::span<RaycastHit> buffer, std::uint32_t layerMask,
+                                       QueryTriggers queryTriggers) {
   return impl_->SphereCastAll(origin, radius, direction, maxDistance, buffer,
                               FilterFor(*impl_, layerMask, queryTriggers));
 }
 
-int PhysicsWorld::OverlapSphere(const glm::vec3& centre, float radius, std::span<Collider*> buffer,
-                                std::uint32_t layerMask, QueryTriggers queryTriggers) {
+QueryCount PhysicsWorld::OverlapSphere(const glm::vec3& centre, float radius,
+                                       std::span<Collider*> buffer, std::uint32_t layerMask,
+                                       QueryTriggers queryTriggers) {
   return impl_->OverlapSphere(centre, radius, buffer, FilterFor(*impl_, layerMask, queryTriggers));
 }
 

@@ -9,7 +9,8 @@
 //     a dynamic body whose transform was moved since the last step is moved there
 //   2 the simulation advances by the world's fixed delta time
 //   3 dynamic bodies write their poses to their transforms, parents first
-//   4 trigger exits, trigger enters and collision enters go to the listeners
+//   4 trigger and collision exits, trigger enters, trigger stays and
+//     collision enters go to the listeners
 //     (see PhysicsEvents)
 //
 // Queries see the colliders as of the last step (a collider enabled since
@@ -20,9 +21,9 @@
 // A few steps after a scene's worth of static colliders has been added, the
 // broadphase tree is rebuilt once (which allocates), for faster queries. Directions need not be
 // unit length; a zero direction hits nothing. A ray or sweep that starts inside a collider does not
-// hit that collider (a sweep-all reports it, see SphereCastAll). The results of the -All queries
-// come in no particular order; when there are more hits than room, the buffer is filled and the
-// rest are dropped. Distances beyond kMaxQueryDistance are cut to it.
+// hit that collider (a sweep-all reports it, see SphereCastAll). The -All queries write their hits
+// nearest first; when there are more hits than room, the nearest fill the buffer and the total
+// tells the caller how many there were. Distances beyond kMaxQueryDistance are cut to it.
 
 #include <glm/vec3.hpp>
 
@@ -69,11 +70,12 @@ class PhysicsWorld final : public WorldService {
   bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                RaycastHit& hit, std::uint32_t layerMask = kDefaultRaycastLayers,
                QueryTriggers queryTriggers = QueryTriggers::UseGlobal);
-  // Every collider the ray meets (its nearest point on each), into `buffer`.
-  // Returns how many were written.
-  int RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                 std::span<RaycastHit> buffer, std::uint32_t layerMask = kDefaultRaycastLayers,
-                 QueryTriggers queryTriggers = QueryTriggers::UseGlobal);
+  // Every collider the ray meets (its nearest point on each), into `buffer`,
+  // nearest first.
+  QueryCount RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                        std::span<RaycastHit> buffer,
+                        std::uint32_t layerMask = kDefaultRaycastLayers,
+                        QueryTriggers queryTriggers = QueryTriggers::UseGlobal);
   // A sphere of `radius` moved from `origin` along `direction`: the first
   // collider it touches. Colliders it overlaps at the start are skipped.
   bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
@@ -82,16 +84,17 @@ class PhysicsWorld final : public WorldService {
                   QueryTriggers queryTriggers = QueryTriggers::UseGlobal);
   // Every collider the moving sphere touches. Colliders it overlaps at the
   // start are reported with distance 0, point zero and the normal opposite
-  // to the direction.
-  int SphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
-                    float maxDistance, std::span<RaycastHit> buffer,
-                    std::uint32_t layerMask = kDefaultRaycastLayers,
-                    QueryTriggers queryTriggers = QueryTriggers::UseGlobal);
+  // to the direction. Nearest first, as RaycastAll.
+  QueryCount SphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                           float maxDistance, std::span<RaycastHit> buffer,
+                           std::uint32_t layerMask = kDefaultRaycastLayers,
+                           QueryTriggers queryTriggers = QueryTriggers::UseGlobal);
   // Colliders that touch or lie within the sphere. For a mesh, only its
   // triangles count: a sphere wholly inside a closed mesh does not find it.
-  int OverlapSphere(const glm::vec3& centre, float radius, std::span<Collider*> buffer,
-                    std::uint32_t layerMask = Layers::kEverything,
-                    QueryTriggers queryTriggers = QueryTriggers::UseGlobal);
+  // In no particular order; the total counts those that found no room.
+  QueryCount OverlapSphere(const glm::vec3& centre, float radius, std::span<Collider*> buffer,
+                           std::uint32_t layerMask = Layers::kEverything,
+                           QueryTriggers queryTriggers = QueryTriggers::UseGlobal);
 
   // Moves every static collider, kinematic body and trigger to its
   // transform's pose now, as the next step would.

@@ -70,6 +70,61 @@ TEST_F(PhysicsEventsTest, AKinematicBodyEntersAndLeavesATriggerOnce) {
   EXPECT_TRUE(Take().empty());
 }
 
+// The player's kinematic body walks into a pick-up point, and a pick-up
+// point is carried onto a standing body: both ways round, enter once, stay
+// every step while they overlap, exit once, whichever side is moved by its
+// transform.
+TEST_F(PhysicsEventsTest, TriggerEnterStayAndExitWhicheverSideMoves) {
+  struct Case {
+    const char* name;
+    bool moveTrigger;
+    bool capsule;  // the player's shape rather than a box
+  };
+  const Case cases[] = {
+      {"kinematic box through a static trigger", false, false},
+      {"kinematic capsule through a static trigger", false, true},
+      {"static trigger over a kinematic box", true, false},
+      {"static trigger over a kinematic capsule", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World here{std::make_unique<VirtualClock>(0.02)};
+    Log heard;
+    GameObject& zone = Place(here, "zone", {c.moveTrigger ? -5.0f : 0.0f, 0, 0});
+    zone.AddComponent<BoxCollider>(glm::vec3(2.0f)).SetIsTrigger(true);
+    Listener& zoneEars = zone.AddComponent<Listener>(&heard, "zone");
+    GameObject& player = Place(here, "player", {c.moveTrigger ? 0.0f : -5.0f, 0, 0});
+    if (c.capsule)
+      player.AddComponent<CapsuleCollider>(0.4f, 1.8f);
+    else
+      player.AddComponent<BoxCollider>(glm::vec3(1.0f));
+    player.AddComponent<Rigidbody>().SetIsKinematic(true);
+    Listener& playerEars = player.AddComponent<Listener>(&heard, "player");
+    GameObject& moved = c.moveTrigger ? zone : player;
+    auto slide = [&](float from, float to) {
+      for (int i = 1; i <= 25; ++i) {
+        moved.GetTransform().SetPosition({from + (to - from) * i / 25.0f, 0, 0});
+        here.Frame();
+      }
+    };
+    slide(-5, 0);
+    EXPECT_EQ(std::exchange(heard, {}),
+              (Log{"zone:trigger-enter:player", "player:trigger-enter:zone"}));
+    zoneEars.triggerStays = playerEars.triggerStays = 0;
+    here.Frames(20);  // one step a frame, resting inside
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(zoneEars.triggerStays, 20);
+    EXPECT_EQ(playerEars.triggerStays, 20);
+    slide(0, 5);
+    EXPECT_EQ(std::exchange(heard, {}),
+              (Log{"zone:trigger-exit:player", "player:trigger-exit:zone"}));
+    zoneEars.triggerStays = 0;
+    here.Frames(10);
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(zoneEars.triggerStays, 0);
+  }
+}
+
 TEST_F(PhysicsEventsTest, TriggerEnterComesWhenTheShapesBeginToOverlap) {
   Crossing c = MakeCrossing();
   // The shapes meet when the mover's centre passes x = -1.5.
@@ -130,6 +185,24 @@ TEST_F(PhysicsEventsTest, ACollisionEnterComesOnceForAFallingBox) {
   EXPECT_EQ(seen.rigidbody, &rb);
   EXPECT_NEAR(seen.relativeVelocity.y, -speed, 0.4f);
   EXPECT_NEAR(seen.contacts[0].normal.y, -1.0f, 1e-3f);
+}
+
+// A box lands on a kinematic platform, which is then pulled away from under
+// it by its transform: the two part, and both hear it once.
+TEST_F(PhysicsEventsTest, BodiesThatTouchAndPartHearEnterAndExit) {
+  BoxCollider& platform = AddBox(world, "platform", {0, -0.5f, 0}, {4.0f, 1.0f, 4.0f});
+  platform.GetGameObject().AddComponent<Rigidbody>().SetIsKinematic(true);
+  Listen(platform.GetGameObject(), "platform");
+  BoxCollider& box = AddBox(world, "box", {0, 1.5f, 0}, glm::vec3(1.0f));
+  box.GetGameObject().AddComponent<Rigidbody>();
+  Listen(box.GetGameObject(), "box");
+  world.RunFor(2.0);
+  EXPECT_EQ(Take(), (Log{"platform:collision-enter:box", "box:collision-enter:platform"}));
+  platform.GetTransform().SetPosition({10, -0.5f, 0});
+  world.Frames(5);
+  EXPECT_EQ(Take(), (Log{"platform:collision-exit:box", "box:collision-exit:platform"}));
+  world.Frames(20);  // falling free
+  EXPECT_TRUE(Take().empty());
 }
 
 TEST_F(PhysicsEventsTest, ChildCollidersTellTheirOwnObjectAndTheBodys) {

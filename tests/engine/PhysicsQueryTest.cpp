@@ -101,7 +101,7 @@ TEST_F(PhysicsQuery, RayStartingInsideAColliderPassesOutOfIt) {
   ASSERT_TRUE(physics.Raycast({0, 0, 0.2f}, {0, 0, 1}, 20.0f, hit));
   EXPECT_EQ(hit.collider->GetGameObject().GetName(), "beyond");
   std::array<RaycastHit, 4> all;
-  ASSERT_EQ(physics.RaycastAll({0, 0, 0.2f}, {0, 0, 1}, 20.0f, all), 1);
+  ASSERT_EQ(physics.RaycastAll({0, 0, 0.2f}, {0, 0, 1}, 20.0f, all).written, 1);
   EXPECT_EQ(all[0].collider->GetGameObject().GetName(), "beyond");
 }
 
@@ -145,24 +145,80 @@ TEST_F(PhysicsQuery, RaycastAllWritesNoMoreThanTheBuffer) {
   for (int i = 0; i < 8; ++i) AddSphere(world, "s" + std::to_string(i), {0, 0, 3.0f * (i + 1)}, 1);
   std::array<RaycastHit, 6> buffer;
   buffer[5].distance = -42.0f;  // must stay untouched
-  const int written =
+  const QueryCount count =
       physics.RaycastAll({0, 0, 0}, {0, 0, 1}, 100.0f, std::span<RaycastHit>(buffer.data(), 5));
-  ASSERT_EQ(written, 5);
+  ASSERT_EQ(count.written, 5);
+  EXPECT_EQ(count.total, 8);
+  EXPECT_TRUE(count.Overflowed());
   EXPECT_EQ(buffer[5].distance, -42.0f);
   for (int i = 0; i < 5; ++i) {
     ASSERT_NE(buffer[i].collider, nullptr);
-    for (int j = 0; j < i; ++j) EXPECT_NE(buffer[i].collider, buffer[j].collider);
-    // Each hit is on the near side of its own sphere.
-    const glm::vec3 centre = buffer[i].collider->GetTransform().position();
-    EXPECT_NEAR(buffer[i].distance, centre.z - 1.0f, 1e-3f);
+    // The five nearest spheres, nearest first, each hit on its near side.
+    EXPECT_NEAR(buffer[i].distance, 3.0f * (i + 1) - 1.0f, 1e-3f);
+    EXPECT_NEAR(buffer[i].collider->GetTransform().position().z, 3.0f * (i + 1), 1e-4f);
     ExpectNear(buffer[i].normal, {0, 0, -1}, kHitTolerance);
   }
+  struct Case {
+    const char* name;
+    float length;
+    size_t room;
+    int written, total;
+  };
+  const Case cases[] = {
+      {"room for all", 100.0f, 12, 8, 8},
+      {"short ray", 10.0f, 12, 3, 3},
+      {"no buffer still counts", 100.0f, 0, 0, 8},
+      {"one slot", 100.0f, 1, 1, 8},
+  };
   std::array<RaycastHit, 12> roomy;
-  EXPECT_EQ(physics.RaycastAll({0, 0, 0}, {0, 0, 1}, 100.0f, roomy), 8);
-  EXPECT_EQ(physics.RaycastAll({0, 0, 0}, {0, 0, 1}, 10.0f, roomy), 3);
-  EXPECT_EQ(physics.RaycastAll({0, 0, 0}, {0, 0, 1}, 100.0f, std::span<RaycastHit>()), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QueryCount n = physics.RaycastAll({0, 0, 0}, {0, 0, 1}, c.length,
+                                            std::span<RaycastHit>(roomy.data(), c.room));
+    EXPECT_EQ(n.written, c.written);
+    EXPECT_EQ(n.total, c.total);
+    EXPECT_EQ(n.Overflowed(), c.total > c.written);
+  }
   std::array<RaycastHit, 5> five;
-  EXPECT_EQ(physics.SphereCastAll({0, 0, 0}, 0.1f, {0, 0, 1}, 100.0f, five), 5);
+  const QueryCount swept = physics.SphereCastAll({0, 0, 0}, 0.1f, {0, 0, 1}, 100.0f, five);
+  EXPECT_EQ(swept.written, 5);
+  EXPECT_EQ(swept.total, 8);
+}
+
+// A static wall 9.8 m down the line of fire with five kinematic targets
+// behind it and one in front. Moving bodies sit in another broadphase tree
+// than settled statics and are walked first, so a buffer that kept what it
+// met first held the targets and lost the wall that should stop the shot.
+TEST_F(PhysicsQuery, AllHitCastsKeepTheNearestAndSortThem) {
+  AddBox(world, "wall", {0, 0, 10.0f}, {6.0f, 6.0f, 0.4f});
+  auto target = [&](const std::string& name, float z) {
+    BoxCollider& box = AddBox(world, name, {0, 0, z}, glm::vec3(1.0f));
+    box.GetGameObject().AddComponent<Rigidbody>().SetIsKinematic(true);
+  };
+  for (int i = 0; i < 5; ++i) target("behind" + std::to_string(i), 20.0f - 2.0f * i);
+  target("front", 5.0f);
+  world.Frames(10);  // the wall settles into the resting tree
+  struct Case {
+    const char* name;
+    float radius;
+  };
+  const Case cases[] = {{"ray", 0.0f}, {"sphere of 0.1", 0.1f}};
+  const std::vector<std::string> nearest{"front", "wall", "behind4", "behind3", "behind2"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::array<RaycastHit, 5> buffer;
+    const QueryCount n = c.radius > 0.0f
+                             ? physics.SphereCastAll({0, 0, 0}, c.radius, {0, 0, 1}, 100.0f, buffer)
+                             : physics.RaycastAll({0, 0, 0}, {0, 0, 1}, 100.0f, buffer);
+    ASSERT_EQ(n.written, 5);
+    EXPECT_EQ(n.total, 7);
+    std::vector<std::string> names;
+    for (const RaycastHit& h : buffer) names.push_back(h.collider->GetGameObject().GetName());
+    EXPECT_EQ(names, nearest);
+    EXPECT_NEAR(buffer[1].distance, 9.8f - c.radius, 1e-3f);
+    for (size_t i = 1; i < buffer.size(); ++i)
+      EXPECT_LE(buffer[i - 1].distance, buffer[i].distance);
+  }
 }
 
 // A sphere of radius 1 ten metres ahead; a sphere of radius 0.5 swept past it
@@ -228,7 +284,7 @@ TEST_F(PhysicsQuery, SweepStartingOverlappedIsReportedByAllButSkippedByClosest) 
   ASSERT_TRUE(physics.SphereCast({0, 0, 0.5f}, 0.25f, {0, 0, 1}, 20.0f, hit));
   EXPECT_EQ(hit.collider->GetGameObject().GetName(), "ahead");
   std::array<RaycastHit, 5> all;
-  ASSERT_EQ(physics.SphereCastAll({0, 0, 0.5f}, 0.25f, {0, 0, 1}, 20.0f, all), 2);
+  ASSERT_EQ(physics.SphereCastAll({0, 0, 0.5f}, 0.25f, {0, 0, 1}, 20.0f, all).written, 2);
   const RaycastHit& overlap =
       all[0].collider->GetGameObject().GetName() == "here" ? all[0] : all[1];
   EXPECT_EQ(overlap.collider->GetGameObject().GetName(), "here");
@@ -248,15 +304,35 @@ TEST_F(PhysicsQuery, OverlapFindsCollidersOnOneLayerOnly) {
   put("out", {0, 3.0f, 0}, wanted);
   AddBox(world, "box-in", {0, 0, 2.4f}, glm::vec3(1.0f)).GetGameObject().SetLayer(wanted);
   std::array<Collider*, 8> found{};
-  const int n = physics.OverlapSphere({0, 0, 0}, 2.0f, found, Layers::MaskOf(wanted));
+  const int n = physics.OverlapSphere({0, 0, 0}, 2.0f, found, Layers::MaskOf(wanted)).written;
   std::vector<std::string> names;
   for (int i = 0; i < n; ++i) names.push_back(found[i]->GetGameObject().GetName());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"box-in", "in-a", "in-b"}));
-  EXPECT_EQ(physics.OverlapSphere({0, 0, 0}, 2.0f, found, Layers::MaskOf(other)), 1);
-  EXPECT_EQ(physics.OverlapSphere({0, 0, 0}, 2.0f, std::span<Collider*>(found.data(), 2),
-                                  Layers::kEverything),
-            2);
+  EXPECT_EQ(physics.OverlapSphere({0, 0, 0}, 2.0f, found, Layers::MaskOf(other)).written, 1);
+}
+
+// A crowded ragdoll: more colliders in the blast than the first buffer holds.
+// The total tells the explosion how large a buffer reaches every one.
+TEST_F(PhysicsQuery, OverlapSphereCountsWhatFoundNoRoom) {
+  for (int i = 0; i < 7; ++i) AddSphere(world, "part" + std::to_string(i), {0.3f * i, 0, 0}, 0.2f);
+  AddSphere(world, "far", {0, 10, 0}, 0.2f);
+  struct Case {
+    size_t room;
+    int written;
+  };
+  const Case cases[] = {{0, 0}, {2, 2}, {7, 7}, {10, 7}};
+  std::array<Collider*, 10> found{};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.room);
+    found.fill(nullptr);
+    const QueryCount n =
+        physics.OverlapSphere({1, 0, 0}, 3.0f, std::span<Collider*>(found.data(), c.room));
+    EXPECT_EQ(n.written, c.written);
+    EXPECT_EQ(n.total, 7);
+    for (size_t i = 0; i < found.size(); ++i)
+      EXPECT_EQ(found[i] != nullptr, static_cast<int>(i) < c.written) << i;
+  }
 }
 
 TEST_F(PhysicsQuery, CapsulesLieAlongTheirDirectionAxis) {
@@ -322,8 +398,8 @@ TEST_F(PhysicsQuery, MeshCollidersAreHitOnTheirFrontFacesOnly) {
   ASSERT_TRUE(physics.SphereCast({2.3f, 5, 0}, 0.5f, {0, -1, 0}, 10, hit));
   EXPECT_NEAR(hit.distance, 4.0f - 0.4f, 1e-3f);
   std::array<Collider*, 2> found{};
-  EXPECT_EQ(physics.OverlapSphere({0, 1.4f, 0}, 0.5f, found), 1);
-  EXPECT_EQ(physics.OverlapSphere({0, 1.6f, 0}, 0.5f, found), 0);
+  EXPECT_EQ(physics.OverlapSphere({0, 1.4f, 0}, 0.5f, found).total, 1);
+  EXPECT_EQ(physics.OverlapSphere({0, 1.6f, 0}, 0.5f, found).total, 0);
 }
 
 TEST_F(PhysicsQuery, AMeshColliderUnderARigidBodyStaysStatic) {
@@ -366,16 +442,16 @@ TEST_F(PhysicsQuery, DestroyedDisabledAndInactiveCollidersAreNotHit) {
   box.GetGameObject().SetActive(false);
   std::array<Collider*, 2> found{};
   EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 20, hit));
-  EXPECT_EQ(physics.OverlapSphere({0, 0, 5}, 1, found), 0);
+  EXPECT_EQ(physics.OverlapSphere({0, 0, 5}, 1, found).total, 0);
   box.GetGameObject().SetActive(true);
   EXPECT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 20, hit));
 
   world.Destroy(box.GetGameObject());
   world.Frame();
   EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 20, hit));
-  EXPECT_EQ(physics.OverlapSphere({0, 0, 5}, 1, found), 0);
+  EXPECT_EQ(physics.OverlapSphere({0, 0, 5}, 1, found).total, 0);
   std::array<RaycastHit, 2> all;
-  EXPECT_EQ(physics.SphereCastAll({0, 0, 0}, 0.2f, {0, 0, 1}, 20, all), 0);
+  EXPECT_EQ(physics.SphereCastAll({0, 0, 0}, 0.2f, {0, 0, 1}, 20, all).total, 0);
 }
 
 TEST_F(PhysicsQuery, StaticCollidersFollowTheirTransformAtTheNextStep) {

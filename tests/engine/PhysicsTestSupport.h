@@ -51,12 +51,15 @@ class Listener : public engine::Component, public engine::PhysicsEvents {
   std::function<void(Listener&, engine::Collider&)> onTriggerEnter;
   std::function<void(Listener&, const engine::Collision&)> onCollisionEnter;
   int particleHits = 0;
+  // Stays come every step, so they are counted rather than written.
+  int triggerStays = 0;
   engine::GameObject* lastParticleSystem = nullptr;
 
   void OnTriggerEnter(engine::Collider& other) override {
     Write("trigger-enter", other.GetGameObject());
     if (onTriggerEnter) onTriggerEnter(*this, other);
   }
+  void OnTriggerStay(engine::Collider&) override { ++triggerStays; }
   void OnTriggerExit(engine::Collider& other) override {
     Write("trigger-exit", other.GetGameObject());
   }
@@ -64,6 +67,9 @@ class Listener : public engine::Component, public engine::PhysicsEvents {
     collisions.push_back(collision);
     Write("collision-enter", *collision.gameObject);
     if (onCollisionEnter) onCollisionEnter(*this, collision);
+  }
+  void OnCollisionExit(const engine::Collision& collision) override {
+    Write("collision-exit", *collision.gameObject);
   }
   void OnParticleCollision(engine::GameObject& system) override {
     ++particleHits;

@@ -110,7 +110,7 @@ Recording PlayScene(World& world) {
     RaycastHit hit;
     recordHit(physics.SphereCast({-6.0f, 0.4f, 0.1f}, 0.3f, {1.0f, 0.0f, 0.0f}, 12.0f, hit), hit);
     std::array<RaycastHit, 8> hits;
-    const int n = physics.RaycastAll({-6.0f, 0.3f, 0.2f}, {1.0f, 0.0f, 0.0f}, 12.0f, hits);
+    const int n = physics.RaycastAll({-6.0f, 0.3f, 0.2f}, {1.0f, 0.0f, 0.0f}, 12.0f, hits).written;
     for (int i = 0; i < n; ++i) recordHit(true, hits[static_cast<size_t>(i)]);
   }
   return out;

@@ -102,8 +102,8 @@ void PhysicsImpl::CollectContacts() {
   }
   current_.resize(out);
 
-  // New pairs enter, vanished trigger pairs exit: exits first, then trigger
-  // enters, then collision enters.
+  // New pairs enter, vanished pairs exit, trigger pairs that go on stay:
+  // exits first, then trigger enters and stays, then collision enters.
   events_.clear();
   for (int pass = 0; pass < 3; ++pass) {
     size_t i = 0, j = 0;
@@ -118,10 +118,12 @@ void PhysicsImpl::CollectContacts() {
         if (pass == 2 && !p.trigger) events_.push_back({EventKind::CollisionEnter, p});
       } else if (takePrevious) {
         const ContactPair& p = previous_[j++];
-        if (pass == 0 && p.trigger) events_.push_back({EventKind::TriggerExit, p});
+        if (pass == 0)
+          events_.push_back({p.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, p});
       } else {
-        ++i;
+        const ContactPair& p = current_[i++];
         ++j;
+        if (pass == 1 && p.trigger) events_.push_back({EventKind::TriggerStay, p});
       }
     }
   }
@@ -156,11 +158,13 @@ void PhysicsImpl::DeliverSide(const PendingEvent& event, bool toLo) {
     objects[1] = &self->body->rb->GetGameObject();
   const Handle<GameObject> second(objects[1]);
   Collision collision;
-  if (event.kind == EventKind::CollisionEnter) {
-    const float sign = toLo ? 1.0f : -1.0f;
+  if (event.kind == EventKind::CollisionEnter || event.kind == EventKind::CollisionExit) {
     collision.collider = other->collider;
     collision.rigidbody = other->body ? other->body->rb : nullptr;
     collision.gameObject = &other->collider->GetGameObject();
+  }
+  if (event.kind == EventKind::CollisionEnter) {
+    const float sign = toLo ? 1.0f : -1.0f;
     collision.relativeVelocity = p.relativeVelocity * sign;
     collision.impulse = p.impulse * sign;
     collision.contactCount = p.count;
@@ -177,11 +181,17 @@ void PhysicsImpl::DeliverSide(const PendingEvent& event, bool toLo) {
         case EventKind::TriggerEnter:
           listener.OnTriggerEnter(*other->collider);
           break;
+        case EventKind::TriggerStay:
+          listener.OnTriggerStay(*other->collider);
+          break;
         case EventKind::TriggerExit:
           listener.OnTriggerExit(*other->collider);
           break;
         case EventKind::CollisionEnter:
           listener.OnCollisionEnter(collision);
+          break;
+        case EventKind::CollisionExit:
+          listener.OnCollisionExit(collision);
           break;
       }
     });

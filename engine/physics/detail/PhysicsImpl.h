@@ -177,7 +177,13 @@ struct ContactPair {
   glm::vec3 relativeVelocity{0.0f};        // hi's minus lo's
 };
 
-enum class EventKind : std::uint8_t { TriggerExit, TriggerEnter, CollisionEnter };
+enum class EventKind : std::uint8_t {
+  TriggerExit,
+  CollisionExit,
+  TriggerEnter,
+  TriggerStay,
+  CollisionEnter
+};
 
 struct PendingEvent {
   EventKind kind = EventKind::TriggerEnter;
@@ -240,14 +246,14 @@ class PhysicsImpl {
 
   bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                RaycastHit& hit, QueryFilter filter);
-  int RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                 std::span<RaycastHit> buffer, QueryFilter filter);
+  QueryCount RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                        std::span<RaycastHit> buffer, QueryFilter filter);
   bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
                   float maxDistance, RaycastHit& hit, QueryFilter filter);
-  int SphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
-                    float maxDistance, std::span<RaycastHit> buffer, QueryFilter filter);
-  int OverlapSphere(const glm::vec3& centre, float radius, std::span<Collider*> buffer,
-                    QueryFilter filter);
+  QueryCount SphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                           float maxDistance, std::span<RaycastHit> buffer, QueryFilter filter);
+  QueryCount OverlapSphere(const glm::vec3& centre, float radius, std::span<Collider*> buffer,
+                           QueryFilter filter);
 
  private:
   struct PairFilter : btOverlapFilterCallback {

@@ -314,8 +314,9 @@ bool PhysicsImpl::Raycast(const glm::vec3& origin, const glm::vec3& direction, f
   return SphereCast(origin, 0.0f, direction, maxDistance, hit, filter);
 }
 
-int PhysicsImpl::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                            std::span<RaycastHit> buffer, QueryFilter filter) {
+QueryCount PhysicsImpl::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                   float maxDistance, std::span<RaycastHit> buffer,
+                                   QueryFilter filter) {
   return SphereCastAll(origin, 0.0f, direction, maxDistance, buffer, filter);
 }
 
@@ -345,48 +346,71 @@ bool PhysicsImpl::SphereCast(const glm::vec3& origin, float radius, const glm::v
   return true;
 }
 
-int PhysicsImpl::SphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
-                               float maxDistance, std::span<RaycastHit> buffer,
-                               QueryFilter filter) {
+namespace {
+
+// Puts `hit` into the first `count` entries of `buffer`, which are sorted
+// nearest first, keeping the nearest when the buffer is full. Returns the
+// new count. Ties keep the order they were found in.
+int KeepNearest(std::span<RaycastHit> buffer, int count, const RaycastHit& hit) {
+  const int room = static_cast<int>(buffer.size());
+  if (count == room && !(hit.distance < buffer[static_cast<size_t>(room - 1)].distance))
+    return count;
+  int at = count < room ? count : room - 1;
+  for (; at > 0 && hit.distance < buffer[static_cast<size_t>(at - 1)].distance; --at)
+    buffer[static_cast<size_t>(at)] = buffer[static_cast<size_t>(at - 1)];
+  buffer[static_cast<size_t>(at)] = hit;
+  return std::min(count + 1, room);
+}
+
+}  // namespace
+
+QueryCount PhysicsImpl::SphereCastAll(const glm::vec3& origin, float radius,
+                                      const glm::vec3& direction, float maxDistance,
+                                      std::span<RaycastHit> buffer, QueryFilter filter) {
   Flush();
   Vec o, d;
   double length;
-  if (buffer.empty() || !PrepareRay(origin, direction, maxDistance, o, d, length)) return 0;
+  QueryCount count;
+  if (!PrepareRay(origin, direction, maxDistance, o, d, length)) return count;
   const double r = std::max(0.0f, radius);
-  int count = 0;
-  const int room = static_cast<int>(buffer.size());
+  // Every hit is counted, so the walk goes on after the buffer fills.
   TraverseRay(ToBt(o), ToBt(d), length, static_cast<float>(r),
               [&](const btCollisionObject& object) {
                 ForEachCollider(object, [&](const ColliderEntry& e, const btTransform& pose) {
-                  if (count >= room || !Accepts(e, filter)) return;
+                  if (!Accepts(e, filter)) return;
                   SurfaceHit h;
                   const CastResult result = CastShape(e, pose, o, d, length, r, h);
+                  RaycastHit hit;
                   if (result == CastResult::Hit) {
-                    FillHit(buffer[static_cast<size_t>(count++)], e, o + d * h.t - h.normal * r,
-                            h.normal, h.t);
+                    FillHit(hit, e, o + d * h.t - h.normal * r, h.normal, h.t);
                   } else if (result == CastResult::StartsInside && r > 0.0) {
-                    FillHit(buffer[static_cast<size_t>(count++)], e, Vec(0.0), -d, 0.0);
+                    FillHit(hit, e, Vec(0.0), -d, 0.0);
+                  } else {
+                    return;
                   }
+                  ++count.total;
+                  if (!buffer.empty()) count.written = KeepNearest(buffer, count.written, hit);
                 });
-                return count < room;
+                return true;
               });
   return count;
 }
 
-int PhysicsImpl::OverlapSphere(const glm::vec3& centre, float radius, std::span<Collider*> buffer,
-                               QueryFilter filter) {
+QueryCount PhysicsImpl::OverlapSphere(const glm::vec3& centre, float radius,
+                                      std::span<Collider*> buffer, QueryFilter filter) {
   Flush();
-  if (buffer.empty() || !(radius >= 0.0f)) return 0;
+  QueryCount count;
+  if (!(radius >= 0.0f)) return count;
   const Vec c(centre);
   const btVector3 grow(radius, radius, radius);
-  int count = 0;
   const int room = static_cast<int>(buffer.size());
   TraverseBox(ToBt(centre) - grow, ToBt(centre) + grow, [&](const btCollisionObject& object) {
     ForEachCollider(object, [&](const ColliderEntry& e, const btTransform& pose) {
-      if (count >= room || !Accepts(e, filter)) return;
-      if (OverlapsShape(e, pose, c, radius)) buffer[static_cast<size_t>(count++)] = e.collider;
+      if (!Accepts(e, filter) || !OverlapsShape(e, pose, c, radius)) return;
+      if (count.written < room) buffer[static_cast<size_t>(count.written++)] = e.collider;
+      ++count.total;
     });
-    return count < room;
+    return true;
   });
   return count;
 }
