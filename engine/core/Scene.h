@@ -48,6 +48,12 @@ class Scene {
   // Counts every object of the scene, roots and descendants.
   int ObjectCount() const;
 
+  // A scene of prototypes (the templates' hidden one) lends its objects to be
+  // copied but takes no copies: a copy made without a parent goes to the
+  // active scene, to live and die with the mission.
+  void SetHoldsPrototypes(bool holds) { holdsPrototypes_ = holds; }
+  bool HoldsPrototypes() const { return holdsPrototypes_; }
+
   SceneEnvironment environment;
 
  private:
@@ -58,6 +64,7 @@ class Scene {
   std::string name_;
   std::vector<std::unique_ptr<GameObject>> roots_;
   bool unloading_ = false;
+  bool holdsPrototypes_ = false;
 };
 
 }  // namespace engine

@@ -295,7 +295,8 @@ std::unique_ptr<GameObject> World::CloneTree(const GameObject& original, CloneMa
 
 GameObject& World::Instantiate(const GameObject& original, GameObject* parent) {
   if (parent) return InstantiateUnder(original, parent, nullptr);
-  Scene* scene = original.scene_ && !original.scene_->unloading_ ? original.scene_ : activeScene_;
+  Scene* scene = original.scene_;
+  if (!scene || scene->unloading_ || scene->holdsPrototypes_) scene = activeScene_;
   return InstantiateUnder(original, nullptr, scene);
 }
 

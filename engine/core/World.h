@@ -112,9 +112,9 @@ class World {
   void KeepAcrossScenes(GameObject& object);
   // A copy of the object and its subtree, components included. It is placed
   // under `parent` (keeping its local pose) or, without one, in the
-  // original's scene. Handles in the copy's described fields (see Fields.h)
-  // that pointed into the original tree point into the copy; others keep
-  // their targets.
+  // original's scene (the active scene when that one holds prototypes).
+  // Handles in the copy's described fields (see Fields.h) that pointed into
+  // the original tree point into the copy; others keep their targets.
   GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
   // A copy as a root of `scene`, with the original's world pose.
   GameObject& InstantiateInScene(const GameObject& original, Scene& scene);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -223,6 +225,29 @@ bool Input::ApplyKey(const Event& e) {
   k->upFrame = frame_;
   blockedKeys_.push_back(index);
   return true;
+}
+
+Pinch Input::GetPinch() const {
+  Pinch pinch;
+  // The two held touches, in the order they began.
+  size_t held[2] = {0, 0};
+  int count = 0;
+  for (size_t i = 0; i < touches_.size(); ++i) {
+    if (IsOver(touches_[i].phase)) continue;
+    if (count == 2) return pinch;
+    held[count++] = i;
+  }
+  if (count != 2) return pinch;
+  const Touch& a = touches_[held[0]];
+  const Touch& b = touches_[held[1]];
+  pinch.active = true;
+  pinch.centre = (a.position + b.position) * 0.5f;
+  pinch.distance = glm::distance(a.position, b.position);
+  if (a.phase == TouchPhase::Began || b.phase == TouchPhase::Began) return pinch;
+  const float before = glm::distance(previous_[held[0]], previous_[held[1]]);
+  pinch.deltaDistance = pinch.distance - before;
+  if (before > 0.0f) pinch.scale = pinch.distance / before;
+  return pinch;
 }
 
 bool Input::GetMouseButton(int button) const {

@@ -58,6 +58,19 @@ struct Touch {
   glm::vec2 pressPosition{0.0f};  // where the touch began
 };
 
+// Two touches held together, seen as one gesture. It exists only while
+// exactly two touches are down: with one there is nothing to pinch, and a
+// third finger is no part of a pinch (a palm, a hand changing its grip), so
+// the pinch pauses until only two are down again, and takes up from there
+// without a jump.
+struct Pinch {
+  bool active = false;         // exactly two touches are down
+  glm::vec2 centre{0.0f};      // midway between them, screen pixels
+  float distance = 0.0f;       // between them, pixels
+  float deltaDistance = 0.0f;  // change since the last frame: > 0 spreading, < 0 closing
+  float scale = 1.0f;          // distance over last frame's distance
+};
+
 class Input final : public WorldService {
  public:
   // Ten fingers and the mouse: as many as the window reports.
@@ -84,6 +97,10 @@ class Input final : public WorldService {
   Touch GetTouch(int index) const;
   // The touch with this id in this frame, or nullptr.
   const Touch* FindTouch(int id) const;
+
+  // This frame's pinch. In the frame one of its touches begins (or the pair
+  // is new, after a third touch lifted) the change is 0 and the scale 1.
+  Pinch GetPinch() const;
 
   // The mouse (touch 0). Only button 0 exists; other buttons read false.
   bool GetMouseButton(int button) const;

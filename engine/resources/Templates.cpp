@@ -252,7 +252,10 @@ Templates::~Templates() {
 
 GameObject& Templates::Holder() {
   if (!holder_) {
-    if (!scene_) scene_ = &world_->CreateScene("Templates");
+    if (!scene_) {
+      scene_ = &world_->CreateScene("Templates");
+      scene_->SetHoldsPrototypes(true);
+    }
     GameObject& holder = scene_->CreateObject("Prototypes");
     holder.SetActive(false);
     holder_ = &holder;

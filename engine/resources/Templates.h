@@ -43,7 +43,9 @@ class Templates final : public WorldService {
   ~Templates() override;
 
   // The cached prototype (inactive, never to be changed), or nullptr after a
-  // log line when the template is missing or unreadable.
+  // log line when the template is missing or unreadable. It lives in a hidden
+  // scene that outlasts scene loads; World::Instantiate of it without a
+  // parent puts the copy in the active scene, like Instantiate below.
   const GameObject* Load(std::string_view path);
   // A copy of the template under `parent` (keeping its local pose) or, without
   // one, as a root of the active scene. nullptr when it cannot be loaded.

@@ -131,7 +131,17 @@ const fs::path& TextAssets::Root() {
   return CurrentRoot();
 }
 
-std::optional<fs::path> TextAssets::Resolve(std::string_view resourcePath) {
+namespace {
+
+// Where a resource path leads: the canonical root and the canonical file or
+// folder inside it, or nothing after the one log line. `suffix` follows the
+// path on disk (the extension of a file, nothing for a folder).
+struct Located {
+  fs::path root;
+  fs::path target;
+};
+
+std::optional<Located> Locate(std::string_view resourcePath, std::string_view suffix) {
   if (!IsWellFormed(resourcePath)) {
     Refuse(resourcePath);
     return std::nullopt;
@@ -142,29 +152,93 @@ std::optional<fs::path> TextAssets::Resolve(std::string_view resourcePath) {
     return std::nullopt;
   }
   std::error_code ec;
-  const fs::path canonicalRoot = fs::canonical(root, ec);
+  Located found;
+  found.root = fs::canonical(root, ec);
   if (ec) {
     NotFound(resourcePath);
     return std::nullopt;
   }
   std::string relative(resourcePath);
-  relative += kExtension;
+  relative += suffix;
   // weakly_canonical follows every link that exists, so a link that leads
   // out of the root is seen even when its target is missing.
-  const fs::path file = fs::weakly_canonical(canonicalRoot / relative, ec);
+  found.target = fs::weakly_canonical(found.root / relative, ec);
   if (ec) {
     NotFound(resourcePath);
     return std::nullopt;
   }
-  if (!IsInside(file, canonicalRoot)) {
+  if (!IsInside(found.target, found.root)) {
     Refuse(resourcePath);
     return std::nullopt;
   }
-  if (!fs::is_regular_file(file, ec)) {
+  return found;
+}
+
+// The resource path of a file found while listing, or nothing when no
+// resource path could name it (a name with a backslash, or "..json").
+std::optional<std::string> ListedPath(std::string_view folder, const fs::path& relative) {
+  const std::string name = relative.generic_string();
+  const std::string_view extension = TextAssets::kExtension;
+  if (name.size() <= extension.size() ||
+      name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
+    return std::nullopt;
+  std::string path(folder);
+  while (!path.empty() && path.back() == '/') path.pop_back();
+  path += '/';
+  path.append(name, 0, name.size() - extension.size());
+  if (!IsWellFormed(path) || path.back() == '/') return std::nullopt;
+  return path;
+}
+
+}  // namespace
+
+std::optional<fs::path> TextAssets::Resolve(std::string_view resourcePath) {
+  std::optional<Located> found = Locate(resourcePath, kExtension);
+  if (!found) return std::nullopt;
+  std::error_code ec;
+  if (!fs::is_regular_file(found->target, ec)) {
     NotFound(resourcePath);
     return std::nullopt;
   }
-  return file;
+  return std::move(found->target);
+}
+
+std::vector<std::string> TextAssets::List(std::string_view folder, bool recursive) {
+  std::vector<std::string> paths;
+  const std::optional<Located> found = Locate(folder, {});
+  if (!found) return paths;
+  std::error_code ec;
+  if (!fs::is_directory(found->target, ec)) {
+    NotFound(folder);
+    return paths;
+  }
+  const auto visit = [&](const fs::directory_entry& entry) {
+    std::error_code entryError;
+    if (!entry.is_regular_file(entryError)) return;
+    const std::optional<std::string> path =
+        ListedPath(folder, entry.path().lexically_relative(found->target));
+    if (!path) return;
+    const fs::path file = fs::canonical(entry.path(), entryError);
+    if (entryError) return;
+    if (!IsInside(file, found->root)) {
+      Refuse(*path);
+      return;
+    }
+    paths.push_back(*path);
+  };
+  // A folder that cannot be read part way through gives what was found.
+  const auto options = fs::directory_options::skip_permission_denied;
+  if (recursive) {
+    for (fs::recursive_directory_iterator it(found->target, options, ec), end; !ec && it != end;
+         it.increment(ec))
+      visit(*it);
+  } else {
+    for (fs::directory_iterator it(found->target, options, ec), end; !ec && it != end;
+         it.increment(ec))
+      visit(*it);
+  }
+  std::sort(paths.begin(), paths.end());
+  return paths;
 }
 
 std::optional<std::string> TextAssets::LoadText(std::string_view resourcePath) {

@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/World.h"
 
@@ -65,6 +66,18 @@ class TextAssets {
 
   // The file LoadText would read, or nothing with the same log line.
   static std::optional<std::filesystem::path> Resolve(std::string_view resourcePath);
+
+  // The resource paths of the JSON files in a folder of the root ("Effect"
+  // gives "Effect/BigExplosion", ...), sorted byte by byte; with `recursive`
+  // those of its subfolders too ("Effect/Impact/Metal"). The folder is
+  // refused like a resource path, with the same one line, and a folder that
+  // is missing or is no folder gives "Resource not found: <folder>". Inside
+  // it, what is not a regular file (a folder's name ending in .json, a pipe)
+  // and names no resource path could spell are skipped without a word; a
+  // link is followed only while it stays inside the root, and one that leads
+  // out is left out with "Resource path refused: <its resource path>".
+  // Linked folders are not entered, so a loop of links cannot trap a walk.
+  static std::vector<std::string> List(std::string_view folder, bool recursive = false);
 
   static constexpr std::string_view kExtension = ".json";
 };

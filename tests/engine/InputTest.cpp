@@ -244,5 +244,82 @@ TEST_F(Input_, ReportsMadeDuringAFrameAreSeenByEveryoneInTheNext) {
   EXPECT_EQ(seen, (std::vector<int>{0, 1, 1}));
 }
 
+// One frame of a pinch: the reports made before it, and the pinch it shows.
+struct PinchStep {
+  enum Kind { Press, Move, Release };
+  struct Report {
+    Kind kind;
+    int id;
+    glm::vec2 at;
+  };
+  const char* what;
+  std::vector<Report> reports;
+  Pinch expected;
+};
+
+TEST_F(Input_, TwoTouchesDownMakeAPinchThatAThirdPauses) {
+  using S = PinchStep;
+  const PinchStep steps[] = {
+      {"one touch", {{S::Press, 0, {100, 100}}}, {}},
+      {"a second begins",
+       {{S::Press, 1, {200, 100}}},
+       {.active = true, .centre = {150, 100}, .distance = 100}},
+      {"both still", {}, {.active = true, .centre = {150, 100}, .distance = 100}},
+      {"spread",
+       {{S::Move, 1, {300, 100}}},
+       {.active = true, .centre = {200, 100}, .distance = 200, .deltaDistance = 100, .scale = 2}},
+      {"close with both",
+       {{S::Move, 0, {150, 100}}, {S::Move, 1, {250, 100}}},
+       {.active = true,
+        .centre = {200, 100},
+        .distance = 100,
+        .deltaDistance = -100,
+        .scale = 0.5f}},
+      {"a third touch", {{S::Press, 2, {500, 500}}}, {}},
+      {"moves while three", {{S::Move, 1, {350, 100}}}, {}},
+      // The pair takes up where it stands: what it moved while paused is no change.
+      {"the third lifts",
+       {{S::Release, 2, {500, 500}}},
+       {.active = true, .centre = {250, 100}, .distance = 200}},
+      {"spread again",
+       {{S::Move, 1, {450, 100}}},
+       {.active = true,
+        .centre = {300, 100},
+        .distance = 300,
+        .deltaDistance = 100,
+        .scale = 1.5f}},
+      {"one lifts", {{S::Release, 0, {150, 100}}}, {}},
+      {"one left", {}, {}},
+  };
+  for (const PinchStep& step : steps) {
+    SCOPED_TRACE(step.what);
+    for (const PinchStep::Report& r : step.reports) {
+      if (r.kind == S::Press) input.Press(r.id, r.at);
+      if (r.kind == S::Move) input.Move(r.id, r.at);
+      if (r.kind == S::Release) input.Release(r.id, r.at);
+    }
+    world.Frame();
+    const Pinch pinch = input.GetPinch();
+    EXPECT_EQ(pinch.active, step.expected.active);
+    EXPECT_EQ(pinch.centre, step.expected.centre);
+    EXPECT_FLOAT_EQ(pinch.distance, step.expected.distance);
+    EXPECT_FLOAT_EQ(pinch.deltaDistance, step.expected.deltaDistance);
+    EXPECT_FLOAT_EQ(pinch.scale, step.expected.scale);
+  }
+}
+
+TEST_F(Input_, APinchFromOnePointHasAChangeButNoScale) {
+  input.Press(4, {300, 300});
+  input.Press(7, {300, 300});
+  world.Frame();
+  input.Move(7, {300, 340});
+  world.Frame();
+  const Pinch pinch = input.GetPinch();
+  EXPECT_TRUE(pinch.active);
+  EXPECT_FLOAT_EQ(pinch.deltaDistance, 40.0f);
+  EXPECT_FLOAT_EQ(pinch.scale, 1.0f) << "no ratio of a distance of zero";
+  EXPECT_EQ(pinch.centre, glm::vec2(300, 320));
+}
+
 }  // namespace
 }  // namespace engine

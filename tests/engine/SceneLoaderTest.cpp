@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/resources/AssetCache.h"
+#include "engine/resources/Templates.h"
 #include "engine/resources/TextAssets.h"
 #include "engine/scenes/SceneLoader.h"
 #include "support/Recorder.h"
@@ -69,6 +70,24 @@ TEST_F(Scenes, ABackgroundLoadClimbsToNinetyPercentThenReplacesTheScene) {
   ASSERT_TRUE(loader.LoadScene("GamePlay"));
   EXPECT_FALSE(menuHandle);
   EXPECT_EQ(world.GetActiveScene().GetName(), "GamePlay");
+}
+
+TEST_F(Scenes, CopiesOfPrototypesGoWithTheMissionAndThePrototypesStay) {
+  std::filesystem::create_directories(content.path() / "Effect");
+  std::ofstream(content.path() / "Effect" / "Smoke.json")
+      << R"({ "name": "Smoke", "components": [ { "type": "Recorder" } ] })";
+  ASSERT_TRUE(loader.LoadScene("MainMenu"));
+  Templates& templates = world.Service<Templates>();
+  const GameObject* proto = templates.Load("Effect/Smoke");
+  ASSERT_NE(proto, nullptr);
+  Handle<GameObject> copy(world.Instantiate(*proto));
+  EXPECT_EQ(copy->GetScene(), &world.GetActiveScene());
+  EXPECT_TRUE(copy->activeInHierarchy());
+
+  ASSERT_TRUE(loader.LoadScene("GamePlay"));
+  EXPECT_FALSE(copy) << "the copy outlived its mission";
+  EXPECT_EQ(templates.Load("Effect/Smoke"), proto) << "the prototype survives the scene load";
+  EXPECT_FALSE(proto->activeInHierarchy());
 }
 
 TEST_F(Scenes, AMissingSceneFailsAndKeepsTheActiveOne) {

@@ -138,6 +138,57 @@ TEST_F(Templates_, FieldsAreSetByNameAndReferencesFollowTheCopy) {
   EXPECT_TRUE(templates.IsCached("Weapon/Turret"));
 }
 
+TEST_F(Templates_, CopiesOfALoadedPrototypeLiveAndDieWithTheActiveScene) {
+  Write("Weapon/Turret", kTurret);
+  Scene& mission = world.CreateScene("Mission");
+  world.SetActiveScene(mission);
+  GameObject& holder = mission.CreateObject("Holder");
+  const GameObject* proto = templates.Load("Weapon/Turret");
+  ASSERT_NE(proto, nullptr);
+  Scene* hidden = proto->GetScene();
+  ASSERT_NE(hidden, nullptr);
+  const int hiddenObjects = hidden->ObjectCount();
+
+  // Every way of copying a prototype: the world's copy of the loaded object,
+  // the templates' copy by path, and both under a parent.
+  struct Made {
+    const char* how;
+    GameObject* copy;
+    GameObject* parent;
+  };
+  const Made made[] = {
+      {"world copy", &world.Instantiate(*proto), nullptr},
+      {"templates copy", templates.Instantiate("Weapon/Turret"), nullptr},
+      {"world copy under a parent", &world.Instantiate(*proto, &holder), &holder},
+      {"templates copy under a parent", templates.Instantiate("Weapon/Turret", &holder), &holder},
+  };
+  std::vector<Handle<GameObject>> copies;
+  for (const Made& m : made) {
+    SCOPED_TRACE(m.how);
+    ASSERT_NE(m.copy, nullptr);
+    EXPECT_EQ(m.copy->GetScene(), &mission);
+    EXPECT_EQ(m.copy->GetParent(), m.parent);
+    EXPECT_TRUE(m.copy->activeInHierarchy());
+    m.copy->GetComponent<Turret>()->ammo = 1;
+    copies.emplace_back(m.copy);
+  }
+  world.Frame();
+
+  // The prototype stays as it was, inactive in its hidden scene.
+  EXPECT_EQ(proto->GetScene(), hidden);
+  EXPECT_TRUE(proto->activeSelf());
+  EXPECT_FALSE(proto->activeInHierarchy());
+  EXPECT_EQ(proto->GetComponent<Turret>()->ammo, 30);
+  EXPECT_EQ(hidden->ObjectCount(), hiddenObjects) << "no copy went into the hidden scene";
+
+  Scene& next = world.CreateScene("Next");
+  world.SetActiveScene(next);
+  ASSERT_TRUE(world.UnloadScene(mission));
+  for (const Handle<GameObject>& copy : copies) EXPECT_FALSE(copy) << "a copy outlived its scene";
+  EXPECT_EQ(templates.Load("Weapon/Turret"), proto);
+  EXPECT_EQ(hidden->ObjectCount(), hiddenObjects);
+}
+
 TEST_F(Templates_, NestedTemplatesAndOverrides) {
   Write("Weapon/Turret", kTurret);
   Write("Level/Bunker", R"({ "name": "Bunker", "children": [

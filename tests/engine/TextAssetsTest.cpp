@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/resources/TextAssets.h"
@@ -129,6 +130,90 @@ TEST_F(TextAssetsTest, NothingLoadsWithoutARoot) {
   TextAssets::SetRoot({});
   LogCapture capture;
   EXPECT_EQ(TextAssets::LoadText("Data/Table"), std::nullopt);
+  EXPECT_EQ(capture.Texts(), std::vector<std::string>{"Content root is not set"});
+}
+
+// A folder of effects as the pools pre-warm them: files beside things that
+// are no template.
+class TextAssetsListTest : public TextAssetsTest {
+ protected:
+  void SetUp() override {
+    TextAssetsTest::SetUp();
+    const fs::path effect = root_ / "Effect";
+    for (const char* name : {"Smoke.json", "BigExplosion.json", "Impact/Wood.json",
+                             "Impact/Metal.json", "Impact/Deep/Stone.json"})
+      WriteFile(effect / name, "{}");
+    WriteFile(effect / "Notes.txt", "not a template");
+    WriteFile(effect / "Smoke.json.bak", "{}");
+    fs::create_directories(effect / "Folder.json");
+    EXPECT_EQ(::mkfifo((effect / "Pipe.json").c_str(), 0600), 0);
+    fs::create_symlink(root_ / "Data" / "Table.json", effect / "Alias.json");
+  }
+};
+
+TEST_F(TextAssetsListTest, AFolderListsItsJsonFilesSortedOnceOrAllTheWayDown) {
+  LogCapture capture;
+  EXPECT_EQ(TextAssets::List("Effect"),
+            (std::vector<std::string>{"Effect/Alias", "Effect/BigExplosion", "Effect/Smoke"}));
+  EXPECT_EQ(
+      TextAssets::List("Effect/", true),
+      (std::vector<std::string>{"Effect/Alias", "Effect/BigExplosion", "Effect/Impact/Deep/Stone",
+                                "Effect/Impact/Metal", "Effect/Impact/Wood", "Effect/Smoke"}));
+  EXPECT_EQ(TextAssets::List("Effect/Impact"),
+            (std::vector<std::string>{"Effect/Impact/Metal", "Effect/Impact/Wood"}));
+  EXPECT_TRUE(capture.Lines().empty()) << capture.Texts().front();
+  // Every listed path loads.
+  for (const std::string& path : TextAssets::List("Effect", true))
+    EXPECT_TRUE(TextAssets::LoadText(path)) << path;
+}
+
+TEST_F(TextAssetsListTest, AFolderThatIsNoFolderIsNotFound) {
+  for (const std::string folder : {"Nothing", "Data/Table.json", "Effect/Pipe.json"}) {
+    SCOPED_TRACE(folder);
+    LogCapture capture;
+    EXPECT_TRUE(TextAssets::List(folder, true).empty());
+    EXPECT_EQ(capture.Texts(), std::vector<std::string>{"Resource not found: " + folder});
+  }
+}
+
+TEST_F(TextAssetsListTest, FoldersThatCouldLeaveTheRootAreRefusedWithOneLine) {
+  WriteFile(outside_ / "Leak" / "secret.json", "outside the root");
+  fs::create_symlink(outside_, root_ / "Escape");
+  const std::vector<std::string> cases = {
+      "",
+      "/Effect",
+      outside_.string(),
+      "..",
+      "../outside",
+      "Effect/../..",
+      "Effect\\Impact",
+      "Escape",
+      "Escape/Leak",
+  };
+  for (const std::string& folder : cases) {
+    SCOPED_TRACE(folder);
+    LogCapture capture;
+    EXPECT_TRUE(TextAssets::List(folder, true).empty());
+    EXPECT_EQ(capture.Texts(), std::vector<std::string>{"Resource path refused: " + folder});
+  }
+}
+
+TEST_F(TextAssetsListTest, LinksOutOfTheRootAreLeftOutAndLinkedFoldersNotEntered) {
+  fs::create_symlink(outside_ / "secret.json", root_ / "Effect" / "Leak.json");
+  fs::create_symlink(outside_, root_ / "Effect" / "Outside");
+  fs::create_symlink(root_ / "Effect", root_ / "Effect" / "Impact" / "Loop");
+  LogCapture capture;
+  EXPECT_EQ(
+      TextAssets::List("Effect", true),
+      (std::vector<std::string>{"Effect/Alias", "Effect/BigExplosion", "Effect/Impact/Deep/Stone",
+                                "Effect/Impact/Metal", "Effect/Impact/Wood", "Effect/Smoke"}));
+  EXPECT_EQ(capture.Texts(), std::vector<std::string>{"Resource path refused: Effect/Leak"});
+}
+
+TEST_F(TextAssetsListTest, NothingIsListedWithoutARoot) {
+  TextAssets::SetRoot({});
+  LogCapture capture;
+  EXPECT_TRUE(TextAssets::List("Effect").empty());
   EXPECT_EQ(capture.Texts(), std::vector<std::string>{"Content root is not set"});
 }
 
