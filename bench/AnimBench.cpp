@@ -1,13 +1,15 @@
 // Fifty soldiers animated at once: a base layer that walks and idles with
 // cross-fades, an upper-body layer that reloads on a trigger (with events),
 // clips on every bone, and an IK pass that holds the left hand on a grip and
-// turns the upper chest to aim. Reports the time of a frame and its heap
-// allocations once warmed up.
+// turns the upper chest to aim; optionally a layer that aims the upper body
+// between five authored poses by a 2D blend. Reports the time of a frame and
+// its heap allocations once warmed up.
 
 #include <benchmark/benchmark.h>
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <string>
 
 #include "AllocationCounter.h"
@@ -47,12 +49,28 @@ std::string Clip(const char* name, float length, bool loop, int keys, float ampl
                      loop ? "true" : "false", tracks);
 }
 
-std::string SoldierController() {
+// A layer over the spine, chest and head that aims between level, left,
+// right, down and up poses by two parameters.
+std::string AimLayer() {
+  return R"(,
+      {"name": "Aim", "mask": {"bones": ["Spine", "Chest", "UpperChest", "Neck", "Head"]},
+       "states": [{"name": "Aim", "loop": true, "length": 1,
+         "blend": {"type": "2D", "parameterX": "aim_yaw", "parameterY": "aim_pitch",
+                   "motions": [{"clip": "AimLevel", "position": [0, 0]},
+                               {"clip": "AimLeft", "position": [-1, 0]},
+                               {"clip": "AimRight", "position": [1, 0]},
+                               {"clip": "AimDown", "position": [0, -1]},
+                               {"clip": "AimUp", "position": [0, 1]}]}}]})";
+}
+
+std::string SoldierController(bool aimBlend) {
   return fmt::format(R"({{
     "parameters": [{{"name": "speed", "type": "float", "default": 1}},
                    {{"name": "is_move", "type": "bool"}},
-                   {{"name": "reload", "type": "trigger"}}],
-    "clips": [{}, {}, {}],
+                   {{"name": "reload", "type": "trigger"}},
+                   {{"name": "aim_yaw", "type": "float"}},
+                   {{"name": "aim_pitch", "type": "float"}}],
+    "clips": [{}, {}, {}, {}, {}, {}, {}, {}],
     "layers": [
       {{"name": "Base", "states": [
         {{"name": "Idle", "clip": "Idle",
@@ -71,9 +89,12 @@ std::string SoldierController() {
           {{"name": "Reload", "clip": "Reload",
             "events": [{{"name": "ReloadStart", "normalizedTime": 0.05}},
                        {{"name": "ReloadEnd", "normalizedTime": 0.9}}],
-            "transitions": [{{"to": "Empty", "exitTime": 1, "duration": 0.2}}]}}]}}]}})",
+            "transitions": [{{"to": "Empty", "exitTime": 1, "duration": 0.2}}]}}]}}{}]}})",
                      Clip("Idle", 2.0f, true, 3, 4.0f), Clip("Walk", 1.0f, true, 5, 20.0f),
-                     Clip("Reload", 1.5f, false, 7, 30.0f));
+                     Clip("Reload", 1.5f, false, 7, 30.0f), Clip("AimLevel", 1.0f, true, 2, 2.0f),
+                     Clip("AimLeft", 1.0f, true, 2, 25.0f), Clip("AimRight", 1.0f, true, 2, -25.0f),
+                     Clip("AimDown", 1.0f, true, 2, 15.0f), Clip("AimUp", 1.0f, true, 2, -15.0f),
+                     aimBlend ? AimLayer() : std::string());
 }
 
 // Flips between walking and standing and reloads now and then, each soldier
@@ -90,6 +111,10 @@ class Drill : public engine::Component {
     ++frame;
     if ((frame + phase) % 90 == 0) animator->SetBool("is_move", !animator->GetBool("is_move"));
     if ((frame + phase) % 120 == 0) animator->SetTrigger("reload");
+    // Sweeps the aim around a circle, so the blend mixes two or three poses.
+    const float angle = static_cast<float>(frame + phase) * 0.05f;
+    animator->SetFloat("aim_yaw", 0.8f * std::cos(angle));
+    animator->SetFloat("aim_pitch", 0.6f * std::sin(angle));
   }
 };
 
@@ -115,9 +140,9 @@ class Grip : public engine::Component,
   void OnAnimationEvent(std::string_view, const engine::AnimationEvent&) override { ++events; }
 };
 
-void RunSoldiers(benchmark::State& state, bool useIK) {
+void RunSoldiers(benchmark::State& state, bool useIK, bool aimBlend = false) {
   engine::World world(std::make_unique<engine::VirtualClock>(1.0 / 60.0));
-  const auto controller = engine::LoadAnimatorController(SoldierController(), "soldier");
+  const auto controller = engine::LoadAnimatorController(SoldierController(aimBlend), "soldier");
   if (!controller) {
     state.SkipWithError("the controller did not load");
     return;
@@ -163,5 +188,10 @@ void BM_FiftyAnimatedSoldiersWithoutIK(benchmark::State& state) {
   RunSoldiers(state, false);
 }
 BENCHMARK(BM_FiftyAnimatedSoldiersWithoutIK)->Unit(benchmark::kMicrosecond);
+
+void BM_FiftySoldiersAimingByABlend(benchmark::State& state) {
+  RunSoldiers(state, true, true);
+}
+BENCHMARK(BM_FiftySoldiersAimingByABlend)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -98,6 +98,11 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
   lastLayerPose_.resize(layers_.size());
   frozenPose_.resize(layers_.size());
   events_.reserve(32);
+  size_t motions = 0;
+  for (const AnimatorLayer& def : controller_->layers)
+    for (const AnimatorState& state : def.states)
+      motions = std::max(motions, state.blend.motions.size());
+  blendWeights_.reserve(motions);
 }
 
 void Animator::OnEnable() {
@@ -216,10 +221,44 @@ void Animator::SetLayerWeight(int layer, float weight) {
   layers_[static_cast<size_t>(layer)].weight = std::clamp(weight, 0.0f, 1.0f);
 }
 
-bool Animator::IsInState(std::string_view stateName, int layer) const {
+int Animator::SettledState(int layer) const {
+  if (!LayerDef(layer)) return -1;
+  const LayerRuntime& l = layers_[static_cast<size_t>(layer)];
+  return l.fading ? l.sourceState : l.state;
+}
+
+int Animator::EnteringState(int layer) const {
+  if (!LayerDef(layer)) return -1;
+  const LayerRuntime& l = layers_[static_cast<size_t>(layer)];
+  return l.fading ? l.state : -1;
+}
+
+int Animator::LeavingState(int layer) const {
+  if (!LayerDef(layer)) return -1;
+  const LayerRuntime& l = layers_[static_cast<size_t>(layer)];
+  return l.fading ? l.sourceState : -1;
+}
+
+std::string_view Animator::StateName(int layer, int state) const {
   const AnimatorLayer* def = LayerDef(layer);
-  return def && def->states[static_cast<size_t>(layers_[static_cast<size_t>(layer)].state)].name ==
-                    stateName;
+  if (!def || state < 0) return {};
+  return def->states[static_cast<size_t>(state)].name;
+}
+
+bool Animator::StateNamed(int layer, int state, std::string_view stateName) const {
+  return state >= 0 && StateName(layer, state) == stateName;
+}
+
+bool Animator::IsInState(std::string_view stateName, int layer) const {
+  return StateNamed(layer, SettledState(layer), stateName);
+}
+
+bool Animator::IsEnteringState(std::string_view stateName, int layer) const {
+  return StateNamed(layer, EnteringState(layer), stateName);
+}
+
+bool Animator::IsLeavingState(std::string_view stateName, int layer) const {
+  return StateNamed(layer, LeavingState(layer), stateName);
 }
 
 bool Animator::HasState(std::string_view stateName, int layer) const {
@@ -228,20 +267,37 @@ bool Animator::HasState(std::string_view stateName, int layer) const {
 }
 
 std::string_view Animator::GetCurrentStateName(int layer) const {
-  const AnimatorLayer* def = LayerDef(layer);
-  if (!def) return {};
-  return def->states[static_cast<size_t>(layers_[static_cast<size_t>(layer)].state)].name;
+  return StateName(layer, SettledState(layer));
 }
 
 float Animator::GetCurrentStateNormalizedTime(int layer) const {
   if (!LayerDef(layer)) return 0.0f;
-  return static_cast<float>(layers_[static_cast<size_t>(layer)].time);
+  const LayerRuntime& l = layers_[static_cast<size_t>(layer)];
+  return static_cast<float>(l.fading ? l.sourceTime : l.time);
 }
 
 float Animator::GetCurrentStateLength(int layer) const {
-  const AnimatorLayer* def = LayerDef(layer);
-  if (!def) return 0.0f;
-  return def->states[static_cast<size_t>(layers_[static_cast<size_t>(layer)].state)].length;
+  const int state = SettledState(layer);
+  if (state < 0) return 0.0f;
+  return LayerDef(layer)->states[static_cast<size_t>(state)].length;
+}
+
+std::string_view Animator::GetEnteringStateName(int layer) const {
+  return StateName(layer, EnteringState(layer));
+}
+
+std::string_view Animator::GetLeavingStateName(int layer) const {
+  return StateName(layer, LeavingState(layer));
+}
+
+std::optional<float> Animator::GetEnteringStateNormalizedTime(int layer) const {
+  if (EnteringState(layer) < 0) return std::nullopt;
+  return static_cast<float>(layers_[static_cast<size_t>(layer)].time);
+}
+
+std::optional<float> Animator::GetLeavingStateNormalizedTime(int layer) const {
+  if (LeavingState(layer) < 0) return std::nullopt;
+  return static_cast<float>(layers_[static_cast<size_t>(layer)].sourceTime);
 }
 
 bool Animator::IsInTransition(int layer) const {
@@ -335,20 +391,20 @@ void Animator::TakeTransition(int layer, const AnimatorTransition& t) {
 void Animator::Enter(int layer, int state, double normalizedTime, float fadeDuration) {
   LayerRuntime& l = layers_[static_cast<size_t>(layer)];
   if (fadeDuration > 0.0f) {
-    if (l.fading && hasLastPose_) {
-      // Interrupted: fade on from where the layer was, frozen.
+    // Interrupted: fade on from where the layer was, frozen. The state left
+    // is the one the interrupted fade was entering.
+    l.fromFrozen = l.fading && hasLastPose_;
+    if (l.fromFrozen)
       frozenPose_[static_cast<size_t>(layer)] = lastLayerPose_[static_cast<size_t>(layer)];
-      l.sourceState = -1;
-    } else {
-      l.sourceState = l.state;
-      l.sourceTime = l.time;
-    }
+    l.sourceState = l.state;
+    l.sourceTime = l.time;
     l.fading = true;
     l.fadeElapsed = 0.0f;
     l.fadeDuration = fadeDuration;
   } else {
     l.fading = false;
     l.sourceState = -1;
+    l.fromFrozen = false;
   }
   l.state = state;
   l.time = normalizedTime;
@@ -397,8 +453,7 @@ void Animator::StepLayer(int layer, double seconds) {
     l.time = crossing ? crossingTime : l.time + advance;
     if (l.fading) {
       l.fadeElapsed += static_cast<float>(used);
-      if (l.sourceState >= 0)
-        l.sourceTime += used * StateRate(def.states[static_cast<size_t>(l.sourceState)]);
+      l.sourceTime += used * StateRate(def.states[static_cast<size_t>(l.sourceState)]);
       if (l.fadeElapsed >= l.fadeDuration) {
         l.fading = false;
         l.sourceState = -1;
@@ -480,10 +535,36 @@ void Animator::DispatchEvents() {
 // ---- the pose ----------------------------------------------------------------
 
 void Animator::SampleState(const AnimatorState& state, double normalizedTime, Pose& pose) const {
-  if (state.clip < 0) return;
-  const AnimationClip& clip = controller_->clips[static_cast<size_t>(state.clip)];
   const double t = state.loop ? Frac(normalizedTime) : std::clamp(normalizedTime, 0.0, 1.0);
-  SampleClip(clip, static_cast<float>(t * clip.length), pose);
+  auto sample = [&](int clipIndex, Pose& out) {
+    const AnimationClip& clip = controller_->clips[static_cast<size_t>(clipIndex)];
+    SampleClip(clip, static_cast<float>(t * clip.length), out);
+  };
+  const AnimatorBlend& blend = state.blend;
+  if (blend.type == AnimatorBlendType::None) {
+    if (state.clip >= 0) sample(state.clip, pose);
+    return;
+  }
+  auto value = [&](int parameter) {
+    return parameter >= 0 ? parameters_[static_cast<size_t>(parameter)].f : 0.0f;
+  };
+  std::vector<float>& weights = blendWeights_;
+  BlendWeights(blend, value(blend.parameterX), value(blend.parameterY), weights);
+  // Each clip is laid over the pose beneath, then the clips are mixed by
+  // their running share of the weight, so bones no clip animates keep the
+  // pose of the layers below.
+  const Pose beneath = pose;
+  float total = 0.0f;
+  for (size_t i = 0; i < weights.size(); ++i) {
+    if (weights[i] <= 0.0f) continue;
+    Pose motion = beneath;
+    sample(blend.motions[i].clip, motion);
+    total += weights[i];
+    if (total == weights[i])
+      pose = motion;
+    else
+      BlendPose(pose, motion, weights[i] / total);
+  }
 }
 
 void Animator::EvaluatePose() {
@@ -497,10 +578,10 @@ void Animator::EvaluatePose() {
     SampleState(def.states[static_cast<size_t>(l.state)], l.time, layerPose);
     if (l.fading && l.fadeDuration > 0.0f) {
       Pose from = pose;
-      if (l.sourceState >= 0)
-        SampleState(def.states[static_cast<size_t>(l.sourceState)], l.sourceTime, from);
-      else
+      if (l.fromFrozen)
         from = frozenPose_[li];
+      else
+        SampleState(def.states[static_cast<size_t>(l.sourceState)], l.sourceTime, from);
       BlendPose(from, layerPose, std::clamp(l.fadeElapsed / l.fadeDuration, 0.0f, 1.0f));
       layerPose = from;
     }

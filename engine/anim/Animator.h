@@ -11,12 +11,19 @@
 // pose is written to the bone objects, and the inverse-kinematics pass runs
 // (see AnimatorIK.h).
 //
-// The current state of a layer is the one being entered from the moment a
-// transition starts; the state being left only adds to the pose until the
-// cross-fade ends. A transition may interrupt a cross-fade: the fade then
-// starts from the pose the layer last had. At most eight transitions are
-// taken per layer and frame, so a controller whose conditions chase each
-// other cannot stall a frame.
+// While a cross-fade runs a layer has two states: the one being entered (the
+// transition's destination, whose transitions and events now run) and the
+// one being left (its source, which only adds to the pose until the fade
+// ends). The layer's current state, the one IsInState and the GetCurrent...
+// queries name, is the settled one: without a fade the state the layer is
+// in; during a fade the state being left. So a state counts as current from
+// the end of its fade-in to the end of its fade-out, and a cut (Play, a
+// transition without duration) changes it at once.
+//
+// A transition may interrupt a cross-fade: the fade then starts from the
+// pose the layer last had, and the state it leaves is the interrupted fade's
+// destination. At most eight transitions are taken per layer and frame, so a
+// controller whose conditions chase each other cannot stall a frame.
 //
 // Events fire whatever the weight of their layer: the state machine of a
 // layer weighing 0 still runs.
@@ -31,6 +38,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,12 +103,28 @@ class Animator final : public Component {
   void SetLayerWeight(int layer, float weight);
 
   // ---- states ----
+  // Whether the settled (current) state of the layer has this name: during a
+  // fade the state being left, else the state the layer is in. False for a
+  // layer the controller does not have.
   bool IsInState(std::string_view stateName, int layer = 0) const;
+  // Whether a fade runs into (out of) a state of this name. Both are false
+  // when no fade runs, and both can hold during a fade from a state into
+  // itself.
+  bool IsEnteringState(std::string_view stateName, int layer = 0) const;
+  bool IsLeavingState(std::string_view stateName, int layer = 0) const;
   bool HasState(std::string_view stateName, int layer = 0) const;
+  // The settled state, as IsInState counts it.
   std::string_view GetCurrentStateName(int layer = 0) const;
   float GetCurrentStateNormalizedTime(int layer = 0) const;
   // Seconds of one pass of the current state at speed 1.
   float GetCurrentStateLength(int layer = 0) const;
+  // The state a running fade enters (leaves); empty when no fade runs.
+  std::string_view GetEnteringStateName(int layer = 0) const;
+  std::string_view GetLeavingStateName(int layer = 0) const;
+  // The normalized time of the state a running fade enters (leaves); none
+  // when no fade runs.
+  std::optional<float> GetEnteringStateNormalizedTime(int layer = 0) const;
+  std::optional<float> GetLeavingStateNormalizedTime(int layer = 0) const;
   bool IsInTransition(int layer = 0) const;
   // Jumps to the state at once, with no fade and no trigger consumed.
   void Play(std::string_view stateName, int layer = 0, float normalizedTime = 0.0f);
@@ -155,8 +179,12 @@ class Animator final : public Component {
     bool entryPending = true;
     float weight = 1.0f;
     bool fading = false;
-    int sourceState = -1;  // -1: the fade starts from a frozen pose
+    // The state a fade leaves and its normalized time; -1 when none runs.
+    int sourceState = -1;
     double sourceTime = 0.0;
+    // The fade starts from the frozen pose, not from the source's clip: an
+    // interrupted fade.
+    bool fromFrozen = false;
     float fadeElapsed = 0.0f;
     float fadeDuration = 0.0f;
   };
@@ -226,6 +254,13 @@ class Animator final : public Component {
   int FindParameterOf(std::string_view name, AnimatorParameterType type, bool triggerToo) const;
   void WarnOnce(std::string_view what, std::string_view name) const;
   const AnimatorLayer* LayerDef(int layer) const;
+  // The settled state of the layer (see IsInState), or -1 without the layer.
+  int SettledState(int layer) const;
+  // The states a running fade enters and leaves, or -1.
+  int EnteringState(int layer) const;
+  int LeavingState(int layer) const;
+  bool StateNamed(int layer, int state, std::string_view stateName) const;
+  std::string_view StateName(int layer, int state) const;
 
   std::shared_ptr<const AnimatorController> controller_;
   std::vector<ParameterValue> parameters_;
@@ -244,6 +279,8 @@ class Animator final : public Component {
   BoneMask boneOverrideMask_ = 0;
 
   mutable std::vector<std::string> warned_;
+  // The weights of the blend being sampled; kept so a frame allocates nothing.
+  mutable std::vector<float> blendWeights_;
 
   static std::array<std::string, kHumanBoneCount> DefaultBoneNames();
 };

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/HumanBones.h"
 
@@ -58,9 +60,50 @@ struct AnimationEventDefinition {
   std::string stringParameter;
 };
 
+enum class AnimatorBlendType : std::int32_t {
+  None = 0,
+  OneD = 1,  // by one float parameter, between clips at thresholds
+  TwoD = 2,  // by two float parameters, between clips at positions
+};
+
+struct AnimatorBlendMotion {
+  int clip = 0;  // index into AnimatorController::clips
+  // 1D: the parameter's value at which this clip alone plays; thresholds
+  // rise strictly from one motion to the next. 2D: x and y of that point,
+  // no two motions at the same one.
+  float threshold = 0.0f;
+  glm::vec2 position{0.0f};
+};
+
+// A state that plays several clips at once, weighted by float parameters:
+// the upper body aiming between authored up, down, left and right poses.
+// Every clip is sampled at the state's normalized time.
+struct AnimatorBlend {
+  AnimatorBlendType type = AnimatorBlendType::None;
+  int parameterX = -1;                       // float parameters: the 1D one, or x of 2D
+  int parameterY = -1;                       // y of 2D
+  std::vector<AnimatorBlendMotion> motions;  // at least two
+};
+
+// The weight of each motion of `blend` at the parameter values (x, y); y is
+// ignored by 1D blends. The weights are 0..1 and sum to 1; a value that is
+// not finite counts as 0.
+//
+// 1D: below the first threshold the first motion alone, above the last the
+// last alone, in between the two neighbouring motions linearly.
+// 2D: gradient-band interpolation (freeform cartesian): each motion weighs
+// by how little the point has moved from it towards any other motion, so a
+// motion weighs 1 at its own position and 0 at every other's, and halfway
+// between two neighbouring motions both weigh one half. Far outside the
+// authored points the outermost motions nearest the point take all weight.
+void BlendWeights(const AnimatorBlend& blend, float x, float y, std::vector<float>& weights);
+
 struct AnimatorState {
   std::string name;
-  int clip = -1;        // index into AnimatorController::clips, or none
+  int clip = -1;  // index into AnimatorController::clips, or none
+  // A blend of clips instead of one (type None: not a blend; then clip
+  // applies). A blend state has its own length and loop flag.
+  AnimatorBlend blend;
   float length = 1.0f;  // seconds: the clip's, or the state's own without a clip
   bool loop = false;
   float speed = 1.0f;

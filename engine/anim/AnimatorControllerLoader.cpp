@@ -361,22 +361,89 @@ class Parser {
     return true;
   }
 
+  bool ClipNamed(const std::string& name, std::string_view where, int& out) {
+    out = c_.FindClip(name);
+    if (out < 0) return Fail(fmt::format("{} plays an unknown clip \"{}\"", where, name));
+    return true;
+  }
+
+  // The float parameter named by `key` of `obj`; when it is not required
+  // and absent, `out` stays as it is.
+  bool FloatParameter(const Json& obj, const char* key, bool required, std::string_view where,
+                      int& out) {
+    std::string name;
+    if (!GetString(obj, key, name, required, where)) return false;
+    if (name.empty()) return true;
+    out = c_.FindParameter(name);
+    if (out < 0 || c_.parameters[static_cast<size_t>(out)].type != AnimatorParameterType::Float)
+      return Fail(fmt::format("{}: \"{}\" \"{}\" is not a float parameter", where, key, name));
+    return true;
+  }
+
+  bool ParseBlend(const Json& j, std::string_view stateWhere, AnimatorBlend& out) {
+    const std::string where = fmt::format("{} blend", stateWhere);
+    if (!j.is_object()) return Fail(where + " is not an object");
+    std::string type;
+    if (!GetString(j, "type", type, true, where)) return false;
+    const bool twoD = type == "2D";
+    if (type != "1D" && !twoD)
+      return Fail(fmt::format("{} has an unknown type \"{}\"", where, type));
+    out.type = twoD ? AnimatorBlendType::TwoD : AnimatorBlendType::OneD;
+    if (twoD) {
+      if (!OnlyKeys(j, {"type", "parameterX", "parameterY", "motions"}, where)) return false;
+      if (!FloatParameter(j, "parameterX", true, where, out.parameterX)) return false;
+      if (!FloatParameter(j, "parameterY", true, where, out.parameterY)) return false;
+    } else {
+      if (!OnlyKeys(j, {"type", "parameter", "motions"}, where)) return false;
+      if (!FloatParameter(j, "parameter", true, where, out.parameterX)) return false;
+    }
+    const Json* motions = nullptr;
+    if (!GetArray(j, "motions", motions, where)) return false;
+    if (motions->size() < 2) return Fail(where + " needs at least two motions");
+    for (size_t i = 0; i < motions->size(); ++i) {
+      const Json& m = (*motions)[i];
+      const std::string mw = fmt::format("{} motion {}", where, i);
+      if (!m.is_object()) return Fail(mw + " is not an object");
+      const char* place = twoD ? "position" : "threshold";
+      if (!OnlyKeys(m, {"clip", place}, mw)) return false;
+      AnimatorBlendMotion motion;
+      std::string clipName;
+      if (!GetString(m, "clip", clipName, true, mw)) return false;
+      if (!ClipNamed(clipName, mw, motion.clip)) return false;
+      if (!m.contains(place)) return Fail(fmt::format("{} has no \"{}\"", mw, place));
+      if (twoD) {
+        if (!GetVector(m, "position", 2, &motion.position.x, mw)) return false;
+        for (const AnimatorBlendMotion& other : out.motions)
+          if (other.position == motion.position)
+            return Fail(mw + " stands at the position of another motion");
+      } else {
+        if (!Get(m, "threshold", motion.threshold, mw)) return false;
+        if (!out.motions.empty() && motion.threshold <= out.motions.back().threshold)
+          return Fail(mw + ": \"threshold\" is not above the motion before");
+      }
+      out.motions.push_back(motion);
+    }
+    return true;
+  }
+
   bool ParseState(const Json& j, size_t index, std::string_view layerWhere, AnimatorState& out) {
     std::string where = fmt::format("{} state {}", layerWhere, index);
     if (!j.is_object()) return Fail(where + " is not an object");
     if (!GetString(j, "name", out.name, true, where)) return false;
     where = fmt::format("{} state \"{}\"", layerWhere, out.name);
-    if (!OnlyKeys(
-            j,
-            {"name", "clip", "length", "loop", "speed", "speedParameter", "events", "transitions"},
-            where))
+    if (!OnlyKeys(j,
+                  {"name", "clip", "blend", "length", "loop", "speed", "speedParameter", "events",
+                   "transitions"},
+                  where))
       return false;
     std::string clipName;
     if (!GetString(j, "clip", clipName, false, where)) return false;
+    if (j.contains("blend")) {
+      if (j.contains("clip")) return Fail(where + " has both a \"clip\" and a \"blend\"");
+      if (!ParseBlend(j["blend"], where, out.blend)) return false;
+    }
     if (!clipName.empty()) {
-      out.clip = c_.FindClip(clipName);
-      if (out.clip < 0)
-        return Fail(fmt::format("{} plays an unknown clip \"{}\"", where, clipName));
+      if (!ClipNamed(clipName, where, out.clip)) return false;
       if (j.contains("length") || j.contains("loop"))
         return Fail(where + ": \"length\" and \"loop\" come from its clip");
       const AnimationClip& clip = c_.clips[static_cast<size_t>(out.clip)];
@@ -389,15 +456,7 @@ class Parser {
       if (!Get(j, "loop", out.loop, where)) return false;
     }
     if (!Get(j, "speed", out.speed, where)) return false;
-    std::string speedParameter;
-    if (!GetString(j, "speedParameter", speedParameter, false, where)) return false;
-    if (!speedParameter.empty()) {
-      out.speedParameter = c_.FindParameter(speedParameter);
-      if (out.speedParameter < 0 || c_.parameters[static_cast<size_t>(out.speedParameter)].type !=
-                                        AnimatorParameterType::Float)
-        return Fail(fmt::format("{}: \"speedParameter\" \"{}\" is not a float parameter", where,
-                                speedParameter));
-    }
+    if (!FloatParameter(j, "speedParameter", false, where, out.speedParameter)) return false;
     const Json* events = nullptr;
     if (!GetArray(j, "events", events, where)) return false;
     for (const Json& e : *events)

@@ -37,6 +37,7 @@
 //         "clip": "Idle",                   optional; without a clip the state poses
 //         "length": 1.0, "loop": false,     nothing and has its own length (default 1)
 //                                           and loop flag: both only without a clip
+//         "blend": {...},                   optional instead of "clip": see blends below
 //         "speed": 1.0,                     default 1; negative plays backwards
 //         "speedParameter": "speed",        optional float parameter multiplying the speed
 //         "events": [                       optional
@@ -63,6 +64,28 @@
 //      ]}
 //   ]
 // }
+//
+// Blends. A state may play several clips at once, weighted by float
+// parameters (AnimatorController.h gives the weights), instead of one clip:
+//
+//   {"name": "AimPitch", "loop": true,
+//    "blend": {"type": "1D", "parameter": "aim_pitch",
+//              "motions": [{"clip": "AimDown", "threshold": -60},
+//                          {"clip": "AimLevel", "threshold": 0},
+//                          {"clip": "AimUp", "threshold": 60}]}}
+//
+//   {"name": "Aim",
+//    "blend": {"type": "2D", "parameterX": "aim_yaw", "parameterY": "aim_pitch",
+//              "motions": [{"clip": "AimLeft", "position": [-1, 0]},
+//                          {"clip": "AimLevel", "position": [0, 0]},
+//                          {"clip": "AimUp", "position": [0, 1]}]}}
+//
+// A blend state has no "clip"; like a state without one it has its own
+// "length" and "loop", and every clip is sampled at the state's normalized
+// time (a clip's events do not come with it). The parameters must be float
+// parameters; there are at least two motions, each with a known clip; 1D
+// thresholds rise strictly down the list, and no two 2D motions share a
+// position.
 //
 // Condition modes: "If" (bool or trigger set), "IfNot" (bool clear),
 // "Greater" and "Less" (float or int against "threshold"), "Equals" and

@@ -82,6 +82,12 @@ TEST_P(AnimControllerRefused, WithOneLogLineThatSaysWhy) {
 
 // A minimal valid layer the cases below break one piece at a time.
 #define LAYER(states) R"({"layers": [{"name": "Base", "states": [)" states R"(]}]})"
+// The same with float parameters for blends, a bool, and two clips.
+#define BLEND_HEAD                                                                            \
+  R"({"parameters": [{"name": "pitch", "type": "float"}, {"name": "yaw", "type": "float"}, )" \
+  R"({"name": "aim", "type": "bool"}], )"                                                     \
+  R"("clips": [{"name": "Level", "length": 1}, {"name": "Up", "length": 1}], )"
+#define BLEND(states) BLEND_HEAD R"("layers": [{"name": "Base", "states": [)" states R"(]}]})"
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AnimControllerRefused,
@@ -201,6 +207,54 @@ INSTANTIATE_TEST_SUITE_P(
                       "speedParameter": "run"}]}]})",
                 "layer \"Base\" state \"Idle\": \"speedParameter\" \"run\" is not a float "
                 "parameter"},
+        BadCase{"BlendAndClip",
+                BLEND(R"({"name": "Aim", "clip": "Level", "blend": {"type": "1D"}})"),
+                "layer \"Base\" state \"Aim\" has both a \"clip\" and a \"blend\""},
+        BadCase{"UnknownBlendType", BLEND(R"({"name": "Aim", "blend": {"type": "3D"}})"),
+                "layer \"Base\" state \"Aim\" blend has an unknown type \"3D\""},
+        BadCase{"BlendByABool", BLEND(R"({"name": "Aim", "blend": {"type": "1D", "parameter": "aim",
+                  "motions": [{"clip": "Level", "threshold": 0}, {"clip": "Up", "threshold": 1}]}})"),
+                "layer \"Base\" state \"Aim\" blend: \"parameter\" \"aim\" is not a float "
+                "parameter"},
+        BadCase{"BlendWithoutItsSecondParameter",
+                BLEND(R"({"name": "Aim", "blend": {"type": "2D", "parameterX": "yaw",
+                  "motions": [{"clip": "Level", "position": [0, 0]}, {"clip": "Up", "position": [0, 1]}]}})"),
+                "layer \"Base\" state \"Aim\" blend has no \"parameterY\""},
+        BadCase{"BlendOfOneMotion",
+                BLEND(R"({"name": "Aim", "blend": {"type": "1D", "parameter": "pitch",
+                  "motions": [{"clip": "Level", "threshold": 0}]}})"),
+                "layer \"Base\" state \"Aim\" blend needs at least two motions"},
+        BadCase{"BlendOfAnUnknownClip",
+                BLEND(R"({"name": "Aim", "blend": {"type": "1D", "parameter": "pitch",
+                  "motions": [{"clip": "Level", "threshold": 0}, {"clip": "Down", "threshold": 1}]}})"),
+                "layer \"Base\" state \"Aim\" blend motion 1 plays an unknown clip \"Down\""},
+        BadCase{"ThresholdsOutOfOrder",
+                BLEND(R"({"name": "Aim", "blend": {"type": "1D", "parameter": "pitch",
+                  "motions": [{"clip": "Level", "threshold": 0}, {"clip": "Up", "threshold": 0}]}})"),
+                "layer \"Base\" state \"Aim\" blend motion 1: \"threshold\" is not above the "
+                "motion before"},
+        BadCase{"MotionWithoutThreshold",
+                BLEND(R"({"name": "Aim", "blend": {"type": "1D", "parameter": "pitch",
+                  "motions": [{"clip": "Level", "threshold": 0}, {"clip": "Up"}]}})"),
+                "layer \"Base\" state \"Aim\" blend motion 1 has no \"threshold\""},
+        BadCase{"PositionInA1DBlend",
+                BLEND(R"({"name": "Aim", "blend": {"type": "1D", "parameter": "pitch",
+                  "motions": [{"clip": "Level", "threshold": 0}, {"clip": "Up", "position": [0, 1]}]}})"),
+                "layer \"Base\" state \"Aim\" blend motion 1 has an unknown key \"position\""},
+        BadCase{
+            "TwoMotionsAtOnePosition",
+            BLEND(
+                R"({"name": "Aim", "blend": {"type": "2D", "parameterX": "yaw", "parameterY": "pitch",
+                  "motions": [{"clip": "Level", "position": [0, 1]}, {"clip": "Up", "position": [0, 1]}]}})"),
+            "layer \"Base\" state \"Aim\" blend motion 1 stands at the position of another "
+            "motion"},
+        BadCase{
+            "PositionOfOneNumber",
+            BLEND(
+                R"({"name": "Aim", "blend": {"type": "2D", "parameterX": "yaw", "parameterY": "pitch",
+                  "motions": [{"clip": "Level", "position": [0, 0]}, {"clip": "Up", "position": [1]}]}})"),
+            "layer \"Base\" state \"Aim\" blend motion 1: \"position\" is not a list of 2 "
+            "numbers"},
         BadCase{
             "UnknownDefaultState",
             R"({"layers": [{"name": "Base", "defaultState": "Run", "states": [{"name": "Idle"}]}]})",
@@ -208,6 +262,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BadCase>& test) { return test.param.name; });
 
 #undef LAYER
+#undef BLEND
+#undef BLEND_HEAD
 
 TEST(AnimControllerAsset, ADeeplyNestedControllerIsRefusedBeforeItIsWalked) {
   // An unknown body part is quoted in the reason: it must never be that deep.

@@ -60,6 +60,15 @@ class AnimatorTest : public ::testing::Test {
     EXPECT_NE(controller, nullptr) << ::testing::PrintToString(log.Texts());
     return model.AddComponent<Animator>(std::move(controller));
   }
+  // Plays "GetHit", sets "get_hit" ten frames in and runs one more frame.
+  Animator& HitAgainTenFramesIntoTheHit(std::string_view json) {
+    Animator& animator = Use(json);
+    animator.Play("GetHit");
+    world.Frames(10);
+    animator.SetTrigger("get_hit");
+    world.Frame();
+    return animator;
+  }
   Transform& Bone(HumanBone bone) {
     return model.FindDescendant(HumanBoneName(bone))->GetTransform();
   }
@@ -197,7 +206,7 @@ TEST_F(AnimatorTest, CrossFadeIsHalfwayAtHalfItsDuration) {
   EXPECT_NEAR(AngleOf(Bone(HumanBone::LeftUpperArm)), 0.0f, 0.01f);
   animator.SetTrigger("aim");
   world.Frames(6);  // 0.1 s of the 0.2 s fade
-  EXPECT_TRUE(animator.IsInState("Up"));
+  EXPECT_TRUE(animator.IsEnteringState("Up"));
   EXPECT_TRUE(animator.IsInTransition());
   EXPECT_NEAR(AngleOf(Bone(HumanBone::LeftUpperArm)), 45.0f, 0.5f);
   world.Frames(6);
@@ -254,27 +263,119 @@ TEST_F(AnimatorTest, AnyStateTransitionLeavesWhicheverStateIsCurrent) {
 }
 
 TEST_F(AnimatorTest, AnyStateTransitionDoesNotRestartItsOwnStateUnlessAllowed) {
-  Animator& animator = Use(kAnyStateController);
-  animator.Play("GetHit");
-  world.Frames(10);
-  animator.SetTrigger("get_hit");
-  world.Frame();
+  Animator& animator = HitAgainTenFramesIntoTheHit(kAnyStateController);
   EXPECT_TRUE(animator.IsInState("GetHit"));
   EXPECT_NEAR(animator.GetCurrentStateNormalizedTime(), 11.0 / 30.0, 1e-4);
   EXPECT_TRUE(animator.GetBool("get_hit")) << "a trigger no transition used stays set";
 }
 
-TEST_F(AnimatorTest, AnyStateTransitionAllowedToItselfRestartsTheState) {
-  std::string json = kAnyStateController;
+// The controller with its any-state hit transition allowed to restart the hit.
+std::string HitAllowedToItself(std::string json) {
   json.replace(json.find("\"conditions\": [{\"parameter\": \"get_hit\""), 0,
                "\"canTransitionToSelf\": true, ");
-  Animator& animator = Use(json);
-  animator.Play("GetHit");
-  world.Frames(10);
-  animator.SetTrigger("get_hit");
-  world.Frame();
+  return json;
+}
+
+TEST_F(AnimatorTest, AnyStateTransitionAllowedToItselfRestartsTheState) {
+  Animator& animator = HitAgainTenFramesIntoTheHit(HitAllowedToItself(kAnyStateController));
   EXPECT_TRUE(animator.IsInState("GetHit"));
   EXPECT_NEAR(animator.GetCurrentStateNormalizedTime(), 1.0 / 30.0, 1e-4);
+}
+
+// A hit fades in over 0.1 s from any state, plays 0.5 s and fades back to
+// Idle over 0.1 s from 80 % (0.4 s) of its length.
+constexpr const char* kHitFadeController = R"({
+  "parameters": [{"name": "get_hit", "type": "trigger"}],
+  "layers": [{"name": "Base", "states": [
+    {"name": "Idle", "loop": true},
+    {"name": "GetHit", "length": 0.5,
+     "transitions": [{"to": "Idle", "exitTime": 0.8, "duration": 0.1}]}],
+   "anyStateTransitions": [{"to": "GetHit", "duration": 0.1,
+                            "conditions": [{"parameter": "get_hit", "mode": "If"}]}]}]
+})";
+
+struct FadeQueryCase {
+  int frames;            // after the frame that sets the trigger's frame
+  const char* current;   // the settled state
+  const char* entering;  // "" when no fade runs
+  const char* leaving;
+  float currentTime;
+  float enteringTime;  // checked only during a fade
+  float leavingTime;
+};
+
+void PrintTo(const FadeQueryCase& c, std::ostream* os) {
+  *os << c.frames << " frames into the hit";
+}
+
+class AnimFadeQueries : public AnimatorTest, public ::testing::WithParamInterface<FadeQueryCase> {};
+
+TEST_P(AnimFadeQueries, NameTheSettledStateAndTheTwoSidesOfAFadeApart) {
+  const FadeQueryCase& c = GetParam();
+  Animator& animator = Use(kHitFadeController);
+  world.Frames(30);  // Idle at 0.5
+  animator.SetTrigger("get_hit");
+  world.Frames(c.frames);
+  const bool fading = *c.entering != '\0';
+  EXPECT_EQ(animator.IsInTransition(), fading);
+  EXPECT_EQ(animator.GetCurrentStateName(), c.current);
+  EXPECT_TRUE(animator.IsInState(c.current));
+  EXPECT_EQ(animator.IsInState("GetHit"), std::string_view(c.current) == "GetHit");
+  EXPECT_NEAR(animator.GetCurrentStateNormalizedTime(), c.currentTime, 1e-4);
+  EXPECT_EQ(animator.GetEnteringStateName(), c.entering);
+  EXPECT_EQ(animator.GetLeavingStateName(), c.leaving);
+  for (const char* name : {"Idle", "GetHit"}) {
+    EXPECT_EQ(animator.IsEnteringState(name), std::string_view(c.entering) == name) << name;
+    EXPECT_EQ(animator.IsLeavingState(name), std::string_view(c.leaving) == name) << name;
+  }
+  ASSERT_EQ(animator.GetEnteringStateNormalizedTime().has_value(), fading);
+  ASSERT_EQ(animator.GetLeavingStateNormalizedTime().has_value(), fading);
+  if (!fading) return;
+  EXPECT_NEAR(*animator.GetEnteringStateNormalizedTime(), c.enteringTime, 1e-4);
+  EXPECT_NEAR(*animator.GetLeavingStateNormalizedTime(), c.leavingTime, 1e-4);
+}
+
+// The hit is entered in the first frame after the trigger and moves 1/30 of
+// its length a frame; Idle moves 1/60 a frame. The fade-in ends with frame
+// 6, the exit time is met at the end of frame 24, the fade-out ends with
+// frame 30. (Frames on the fades' last moments are left out: whether float
+// sums of 1/60 reach 0.1 s there is rounding.)
+INSTANTIATE_TEST_SUITE_P(
+    OverAHit, AnimFadeQueries,
+    ::testing::Values(FadeQueryCase{0, "Idle", "", "", 0.5f, 0.0f, 0.0f},
+                      FadeQueryCase{1, "Idle", "GetHit", "Idle", 31 / 60.0f, 1 / 30.0f, 31 / 60.0f},
+                      FadeQueryCase{4, "Idle", "GetHit", "Idle", 34 / 60.0f, 4 / 30.0f, 34 / 60.0f},
+                      FadeQueryCase{8, "GetHit", "", "", 8 / 30.0f, 0.0f, 0.0f},
+                      FadeQueryCase{24, "GetHit", "Idle", "GetHit", 0.8f, 0.0f, 0.8f},
+                      FadeQueryCase{27, "GetHit", "Idle", "GetHit", 27 / 30.0f, 3 / 60.0f,
+                                    27 / 30.0f},
+                      FadeQueryCase{32, "Idle", "", "", 8 / 60.0f, 0.0f, 0.0f}));
+
+TEST_F(AnimatorTest, AnInterruptedFadeLeavesTheStateItWasEntering) {
+  Animator& animator = Use(kFadeController);
+  world.Frame();
+  animator.CrossFade("Up", 0.2f);
+  world.Frames(3);
+  animator.CrossFade("Down", 0.2f, 0, 0.25f);
+  EXPECT_TRUE(animator.IsInState("Up"));
+  EXPECT_TRUE(animator.IsLeavingState("Up"));
+  EXPECT_TRUE(animator.IsEnteringState("Down"));
+  world.Frames(3);
+  EXPECT_NEAR(*animator.GetLeavingStateNormalizedTime(), 6 / 60.0f, 1e-4);
+  EXPECT_NEAR(*animator.GetEnteringStateNormalizedTime(), 0.25f + 3 / 60.0f, 1e-4);
+  world.Frames(13);
+  EXPECT_TRUE(animator.IsInState("Down"));
+  EXPECT_FALSE(animator.IsInTransition());
+}
+
+TEST_F(AnimatorTest, AFadeOfAStateIntoItselfBothEntersAndLeavesIt) {
+  Animator& animator = HitAgainTenFramesIntoTheHit(HitAllowedToItself(kHitFadeController));
+  EXPECT_TRUE(animator.IsInState("GetHit"));
+  EXPECT_TRUE(animator.IsEnteringState("GetHit"));
+  EXPECT_TRUE(animator.IsLeavingState("GetHit"));
+  EXPECT_NEAR(*animator.GetEnteringStateNormalizedTime(), 1 / 30.0f, 1e-4);
+  EXPECT_NEAR(animator.GetCurrentStateNormalizedTime(), 11 / 30.0f, 1e-4)
+      << "the current state is the hit being left, not the restarted one";
 }
 
 struct ConditionCase {
