@@ -24,11 +24,14 @@ namespace detail {
 template <typename V>
 concept FieldTweenValue = std::same_as<V, float> || std::same_as<V, glm::vec2> ||
     std::same_as<V, glm::vec3> || std::same_as<V, glm::vec4>;
+template <typename C>
+concept ComponentKind = std::is_base_of_v<Component, C>;
 }  // namespace detail
 
-template <typename C, typename B, detail::FieldTweenValue V>
-requires std::is_base_of_v<Component, C> && std::is_base_of_v<B, C> Tween
-TweenField(C& component, V B::*member, const V& endValue, float duration) {
+// The end value takes the member's type (a 0 for a float member is 0.0f).
+template <detail::ComponentKind C, typename B, detail::FieldTweenValue V>
+Tween TweenField(C& component, V B::*member, const std::type_identity_t<V>& endValue,
+                 float duration) {
   // The handle keeps the accessors from reaching a component that has gone
   // even before the manager notices.
   const Handle<C> handle(&component);

@@ -16,8 +16,8 @@
 //
 // The handle is cheap to copy. It reads as dead (IsActive() false, every
 // call a no-op) once its tween has completed or been killed, once the
-// tween's target object is destroyed, and once the world that ran it is
-// gone. Set-up calls return the handle so that they chain.
+// tween's target object (or target component) is destroyed, and once the
+// world that ran it is gone. Set-up calls return the handle so that they chain.
 
 #include <cstdint>
 #include <functional>

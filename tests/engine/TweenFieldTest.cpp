@@ -67,7 +67,7 @@ TEST_F(FieldTweens, MembersOfTheComponentAndItsBaseReachTheirEndValues) {
 }
 
 TEST_F(FieldTweens, KillByObjectFindsThem) {
-  TweenField(lamp, &SignalLamp::intensity, 10.0f, 1.0f);
+  TweenField(lamp, &SignalLamp::intensity, 10, 1.0f);
   TweenField(lamp, &SignalLamp::offset, glm::vec3(1.0f), 1.0f);
   world.Frame();
   EXPECT_EQ(world.Tweens().Kill(object, true), 2);
