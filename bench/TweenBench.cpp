@@ -1,8 +1,8 @@
 // One frame of the tween step at scale: 10,000 running tweens of floats
-// (through a getter and setter), of floats with an update callback, and of
-// transform positions. Every tween is long and loops without end, so the
-// measured frames are steady state. Each benchmark reports heap allocations
-// per frame.
+// (through a getter and setter), of floats with an update callback, of
+// component fields tied to their component, and of transform positions. Every tween is long and
+// loops without end, so the measured frames are steady state. Each benchmark reports heap
+// allocations per frame.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +10,7 @@
 
 #include "AllocationCounter.h"
 #include "engine/core/World.h"
+#include "engine/tween/FieldTween.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenShortcuts.h"
@@ -60,6 +61,21 @@ void BM_TenThousandFloatTweensWithOnUpdate(benchmark::State& state) {
   benchmark::DoNotOptimize(updates);
 }
 BENCHMARK(BM_TenThousandFloatTweensWithOnUpdate)->Unit(benchmark::kMicrosecond);
+
+class Glow : public engine::Component {
+  ENGINE_COMPONENT(Glow)
+  float intensity = 0.0f;
+};
+
+void BM_TenThousandComponentFieldTweens(benchmark::State& state) {
+  engine::World world;
+  for (int i = 0; i < kTweens; ++i) {
+    Glow& glow = world.CreateObject("glow").AddComponent<Glow>();
+    engine::TweenField(glow, &Glow::intensity, 1.0f, 100.0f).SetLoops(-1, engine::LoopType::Yoyo);
+  }
+  MeasureFrames(state, world);
+}
+BENCHMARK(BM_TenThousandComponentFieldTweens)->Unit(benchmark::kMicrosecond);
 
 void BM_TenThousandTransformMoves(benchmark::State& state) {
   engine::World world;

@@ -99,6 +99,78 @@ Json FieldCodec<glm::quat>::Write(const glm::quat& v, const GameObject*) {
   return Json::array({e.x, e.y, e.z});
 }
 
+namespace {
+
+constexpr const char* kWrapNames[] = {"clamp", "loop", "pingpong"};
+
+bool ReadWrap(const Json& j, const char* side, CurveWrap& out, FieldReadContext& ctx) {
+  if (j.is_string()) {
+    const std::string name = j.get<std::string>();
+    for (size_t i = 0; i < std::size(kWrapNames); ++i) {
+      if (name == kWrapNames[i]) {
+        out = static_cast<CurveWrap>(i);
+        return true;
+      }
+    }
+  }
+  ctx.Error(std::string(side) + ": expects \"clamp\", \"loop\" or \"pingpong\"");
+  return false;
+}
+
+bool ReadKey(const Json& j, size_t index, CurveKey& key, FieldReadContext& ctx) {
+  float f[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  if (!j.is_array() || (j.size() != 2 && j.size() != 4)) {
+    ctx.Error("key " + std::to_string(index) +
+              ": expects [time, value] or [time, value, inTangent, outTangent]");
+    return false;
+  }
+  const int count = static_cast<int>(j.size());
+  for (int i = 0; i < count; ++i) {
+    json::Problem problem;
+    if (!json::ReadValue(j[static_cast<size_t>(i)], f[i], problem)) {
+      ctx.Error("key " + std::to_string(index) + " [" + std::to_string(i) + "] " + problem.what);
+      return false;
+    }
+  }
+  key = {f[0], f[1], f[2], f[3]};
+  return true;
+}
+
+}  // namespace
+
+bool FieldCodec<Curve>::Read(Curve& v, const Json& j, FieldReadContext& ctx) {
+  if (!j.is_object()) return ctx.Error("expects a curve {\"keys\": [[time, value], ...]}"), false;
+  std::vector<CurveKey> keys;
+  CurveWrap before = CurveWrap::Clamp, after = CurveWrap::Clamp;
+  for (const auto& [name, value] : j.items()) {
+    if (name == "keys") {
+      if (!value.is_array()) return ctx.Error("keys: expects a list"), false;
+      keys.resize(value.size());
+      for (size_t i = 0; i < value.size(); ++i)
+        if (!ReadKey(value[i], i, keys[i], ctx)) return false;
+    } else if (name == "before") {
+      if (!ReadWrap(value, "before", before, ctx)) return false;
+    } else if (name == "after") {
+      if (!ReadWrap(value, "after", after, ctx)) return false;
+    } else {
+      return ctx.Error("unknown curve key " + name), false;
+    }
+  }
+  if (std::string problem = Curve::Problem(keys); !problem.empty())
+    return ctx.Error(std::move(problem)), false;
+  v = Curve(std::move(keys), before, after);
+  return true;
+}
+
+Json FieldCodec<Curve>::Write(const Curve& v, const GameObject*) {
+  Json keys = Json::array();
+  for (const CurveKey& k : v.keys())
+    keys.push_back(Json::array({k.time, k.value, k.inTangent, k.outTangent}));
+  return Json{{"keys", std::move(keys)},
+              {"before", kWrapNames[static_cast<size_t>(v.before())]},
+              {"after", kWrapNames[static_cast<size_t>(v.after())]}};
+}
+
 std::string PathFromRoot(const GameObject* root, const GameObject* target) {
   if (!target) return {};
   std::vector<const GameObject*> chain;

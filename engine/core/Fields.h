@@ -21,7 +21,8 @@
 // "#RRGGBBAA"); quaternions as Euler degrees [x, y, z] (or [x, y, z, w]);
 // lists and fixed arrays as arrays; structs as objects; references to objects
 // as a path from the template's root ("" is the root itself, null is none),
-// to components as the path of the object that carries one of that type.
+// to components as the path of the object that carries one of that type;
+// keyed curves as the object described in Curve.h.
 
 #include <array>
 #include <cstdint>
@@ -35,6 +36,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Curve.h"
 #include "engine/core/Json.h"
 #include "engine/core/Object.h"
 
@@ -202,6 +204,13 @@ struct FieldCodec<glm::quat> {
   static constexpr bool kHasRefs = false;
   static bool Read(glm::quat& v, const Json& j, FieldReadContext& ctx);
   static Json Write(const glm::quat& v, const GameObject*);
+};
+
+template <>
+struct FieldCodec<Curve> {
+  static constexpr bool kHasRefs = false;
+  static bool Read(Curve& v, const Json& j, FieldReadContext& ctx);
+  static Json Write(const Curve& v, const GameObject*);
 };
 
 template <typename V>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/tween/TweenManager.h"
@@ -85,6 +86,16 @@ Tween Tween::SetTarget(GameObject& target) const {
     if (auto* slot = manager->Find(index_, generation_)) {
       slot->target = Handle<GameObject>(&target);
       slot->hasTarget = true;
+    }
+  return *this;
+}
+
+Tween Tween::SetTarget(Component& target) const {
+  SetTarget(target.GetGameObject());
+  if (TweenManager* manager = Manager())
+    if (auto* slot = manager->Find(index_, generation_)) {
+      slot->component = Handle<Component>(&target);
+      slot->hasComponent = true;
     }
   return *this;
 }

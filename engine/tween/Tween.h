@@ -16,8 +16,8 @@
 //
 // The handle is cheap to copy. It reads as dead (IsActive() false, every
 // call a no-op) once its tween has completed or been killed, once the
-// tween's target object is destroyed, and once the world that ran it is
-// gone. Set-up calls return the handle so that they chain.
+// tween's target object (or target component) is destroyed, and once the
+// world that ran it is gone. Set-up calls return the handle so that they chain.
 
 #include <cstdint>
 #include <functional>
@@ -33,6 +33,7 @@
 
 namespace engine {
 
+class Component;
 class GameObject;
 class TweenManager;
 class World;
@@ -84,6 +85,10 @@ class Tween {
   // another target changes what Kill(object) finds, and the tween then stops
   // when either object is destroyed.
   Tween SetTarget(GameObject& target) const;
+  // Ties the tween to a component: its object becomes the target (as above),
+  // and the tween also stops, without touching anything, once the component
+  // alone is destroyed.
+  Tween SetTarget(Component& target) const;
   // Called after every value the tween writes.
   Tween OnUpdate(std::function<void()> callback) const;
   // Called once, after the end value is written; the tween is already dead

@@ -123,7 +123,7 @@ void TweenManager::Update() {
       if (slot.state != SlotState::Active || slot.bornSweep >= sweep) continue;
       if (slot.paused) {
         // A paused tween whose target is gone is dropped all the same.
-        if (slot.hasTarget && !slot.target) KillSlot(i, slot);
+        KillIfTargetGone(i, slot);
         continue;
       }
       Step(i, slot, slot.realTime ? realDelta : gameDelta);
@@ -164,17 +164,9 @@ void TweenManager::Step(std::uint32_t index, Slot& slot, double delta) {
 
 bool TweenManager::Begin(std::uint32_t index, Slot& slot) {
   const std::uint32_t generation = slot.generation;
-  if (slot.hasTarget && !slot.target) {
-    KillSlot(index, slot);
-    return false;
-  }
+  if (KillIfTargetGone(index, slot)) return false;
   if (slot.isTransform) {
-    GameObject* object = slot.owner.Get();
-    if (!object) {
-      KillSlot(index, slot);
-      return false;
-    }
-    const Transform& t = object->GetTransform();
+    const Transform& t = slot.owner->GetTransform();
     switch (slot.property) {
       case TweenProperty::Position:
         slot.from = glm::vec4(t.position(), 0.0f);
@@ -245,18 +237,10 @@ bool TweenManager::Advance(Slot& slot, double delta) {
 
 bool TweenManager::Apply(std::uint32_t index, Slot& slot, float eased) {
   // Nothing is ever written to, or through, an object that is gone.
-  if (slot.hasTarget && !slot.target) {
-    KillSlot(index, slot);
-    return false;
-  }
+  if (KillIfTargetGone(index, slot)) return false;
   const PathValues values{slot.path, slot.from, slot.to, slot.punchSwings, slot.elasticity};
   if (slot.isTransform) {
-    GameObject* object = slot.owner.Get();
-    if (!object) {
-      KillSlot(index, slot);
-      return false;
-    }
-    Transform& t = object->GetTransform();
+    Transform& t = slot.owner->GetTransform();
     switch (slot.property) {
       case TweenProperty::Position:
         t.SetPosition(VectorAt(values, eased));
@@ -356,11 +340,14 @@ TweenManager::Slot* TweenManager::Find(std::uint32_t index, std::uint32_t genera
   if (index >= slotCount_) return nullptr;
   Slot& slot = SlotAt(index);
   if (slot.generation != generation || slot.state != SlotState::Active) return nullptr;
-  if ((slot.hasTarget && !slot.target) || (slot.isTransform && !slot.owner)) {
-    KillSlot(index, slot);
-    return nullptr;
-  }
+  if (KillIfTargetGone(index, slot)) return nullptr;
   return &slot;
+}
+
+bool TweenManager::KillIfTargetGone(std::uint32_t index, Slot& slot) {
+  if (!slot.TargetGone()) return false;
+  KillSlot(index, slot);
+  return true;
 }
 
 void TweenManager::KillSlot(std::uint32_t index, Slot& slot) {
@@ -386,6 +373,7 @@ void TweenManager::FlushReleases() {
     slot.onComplete = nullptr;
     slot.target.Reset();
     slot.owner.Reset();
+    slot.component.Reset();
     slot.state = SlotState::Free;
     freeSlots_.push_back(index);
   }
@@ -445,9 +433,11 @@ Tween TweenManager::StartTransformTween(GameObject& object, const TransformTween
   slot.owner = Handle<GameObject>(&object);
   slot.target = slot.owner;
   slot.hasTarget = true;
-  const float swings =
-      std::clamp(static_cast<float>(setup.vibrato) * slot.duration, 2.0f, kMaxPunchSwings);
-  slot.punchSwings = static_cast<int>(swings);
+  // A punch of n turns runs through n + 1 legs: out to the first turn, from
+  // turn to turn, and back from the last to the start.
+  const float legs = setup.swingCount > 0 ? static_cast<float>(setup.swingCount) + 1.0f
+                                          : static_cast<float>(setup.vibrato) * slot.duration;
+  slot.punchSwings = static_cast<int>(std::clamp(legs, 2.0f, kMaxPunchSwings));
   slot.elasticity = std::clamp(setup.elasticity, 0.0f, 1.0f);
   return HandleTo(index);
 }

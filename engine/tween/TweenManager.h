@@ -30,6 +30,7 @@
 
 namespace engine {
 
+class Component;
 class GameObject;
 class Transform;
 class World;
@@ -61,9 +62,11 @@ struct TransformTweenSetup {
   // Euler degrees for a rotation).
   glm::vec4 endValue{0.0f};
   float duration = 0.0f;
-  // Punches only: swings per second and how far each swing back goes past
-  // the start, relative to the swing out.
+  // Punches only: swings per second, or, when swingCount is above 0, the
+  // swings over the whole duration whatever its length; and how far each
+  // swing back goes past the start, relative to the swing out.
   int vibrato = 10;
+  int swingCount = 0;
   float elasticity = 1.0f;
 };
 
@@ -142,8 +145,15 @@ class TweenManager {
     std::uint64_t bornSweep = 0;
     glm::vec4 from{0.0f};
     glm::vec4 to{0.0f};
-    Handle<GameObject> target;  // for Kill(target) and the liveness check
-    Handle<GameObject> owner;   // the object whose transform a transform tween writes
+    Handle<GameObject> target;    // for Kill(target) and the liveness check
+    Handle<GameObject> owner;     // the object whose transform a transform tween writes
+    Handle<Component> component;  // with hasComponent: the component whose value it writes
+    bool hasComponent = false;
+
+    // What the tween writes to, or through, is gone: it must stop untouched.
+    bool TargetGone() const {
+      return (hasTarget && !target) || (isTransform && !owner) || (hasComponent && !component);
+    }
     CustomAccessors custom;
     std::function<void()> onUpdate;
     std::function<void()> onComplete;
@@ -188,6 +198,8 @@ class TweenManager {
   // Kills, then calls OnComplete.
   void Finish(std::uint32_t index, Slot& slot);
   void KillSlot(std::uint32_t index, Slot& slot);
+  // Kills the tween when its target is gone; true when it did.
+  bool KillIfTargetGone(std::uint32_t index, Slot& slot);
   void FlushReleases();
 
   // Entry points for the handles.

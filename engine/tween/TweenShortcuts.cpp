@@ -1,5 +1,7 @@
 #include "engine/tween/TweenShortcuts.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -42,14 +44,20 @@ TransformTweenSetup RotationSetup(TweenProperty property, const glm::vec3& euler
   return setup;
 }
 
+// `swingCount` above 0 wins over `vibrato` (see TransformTweenSetup).
 Tween Punch(Transform& trans, TweenProperty property, const glm::vec3& punch, float duration,
-            int vibrato, float elasticity) {
+            int vibrato, int swingCount, float elasticity) {
   return Start(trans, {.property = property,
                        .path = TweenPath::Punch,
                        .endValue = glm::vec4(punch, 0.0f),
                        .duration = duration,
                        .vibrato = vibrato,
+                       .swingCount = swingCount,
                        .elasticity = elasticity});
+}
+
+int SwingCount(Swings swings) {
+  return std::max(1, swings.count);
 }
 
 }  // namespace
@@ -105,17 +113,35 @@ Tween TweenScale(Transform& trans, float endValue, float duration) {
 
 Tween PunchPosition(Transform& trans, const glm::vec3& punch, float duration, int vibrato,
                     float elasticity) {
-  return Punch(trans, TweenProperty::LocalPosition, punch, duration, vibrato, elasticity);
+  return Punch(trans, TweenProperty::LocalPosition, punch, duration, vibrato, 0, elasticity);
 }
 
 Tween PunchRotation(Transform& trans, const glm::vec3& punch, float duration, int vibrato,
                     float elasticity) {
-  return Punch(trans, TweenProperty::LocalRotation, punch, duration, vibrato, elasticity);
+  return Punch(trans, TweenProperty::LocalRotation, punch, duration, vibrato, 0, elasticity);
 }
 
 Tween PunchScale(Transform& trans, const glm::vec3& punch, float duration, int vibrato,
                  float elasticity) {
-  return Punch(trans, TweenProperty::LocalScale, punch, duration, vibrato, elasticity);
+  return Punch(trans, TweenProperty::LocalScale, punch, duration, vibrato, 0, elasticity);
+}
+
+Tween PunchPosition(Transform& trans, const glm::vec3& punch, float duration, Swings swings,
+                    float elasticity) {
+  return Punch(trans, TweenProperty::LocalPosition, punch, duration, 0, SwingCount(swings),
+               elasticity);
+}
+
+Tween PunchRotation(Transform& trans, const glm::vec3& punch, float duration, Swings swings,
+                    float elasticity) {
+  return Punch(trans, TweenProperty::LocalRotation, punch, duration, 0, SwingCount(swings),
+               elasticity);
+}
+
+Tween PunchScale(Transform& trans, const glm::vec3& punch, float duration, Swings swings,
+                 float elasticity) {
+  return Punch(trans, TweenProperty::LocalScale, punch, duration, 0, SwingCount(swings),
+               elasticity);
 }
 
 }  // namespace engine

@@ -57,4 +57,22 @@ Tween PunchRotation(Transform& trans, const glm::vec3& punch, float duration, in
 Tween PunchScale(Transform& trans, const glm::vec3& punch, float duration, int vibrato = 10,
                  float elasticity = 1.0f);
 
+// The same punches with the number of turns over the whole duration,
+// whatever its length: Swings{1} goes out once and settles back on the
+// start, Swings{10} turns ten times, every other turn on the far side of
+// the start. The turns shrink evenly towards the end, and `elasticity`
+// scales the far-side ones as above: at 0 they rest on the start, so an
+// even count ends its last turn there already.
+//
+//   PunchScale(iconTrans, glm::vec3(0.5f), 0.35f, Swings{1}).SetEase(Ease::InQuad);
+struct Swings {
+  int count = 1;  // at least 1
+};
+Tween PunchPosition(Transform& trans, const glm::vec3& punch, float duration, Swings swings,
+                    float elasticity = 1.0f);
+Tween PunchRotation(Transform& trans, const glm::vec3& punch, float duration, Swings swings,
+                    float elasticity = 1.0f);
+Tween PunchScale(Transform& trans, const glm::vec3& punch, float duration, Swings swings,
+                 float elasticity = 1.0f);
+
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -605,6 +606,24 @@ TEST_F(TransformTweens, LocalAxisAddTurnsAboutTheObjectsOwnAxes) {
   ExpectNear(trans.up(), {0.0f, 0.0f, 1.0f});
 }
 
+// A punch's lowest point either goes more than `margin` below the start or
+// never below it.
+void ExpectCrossing(float lowest, float startY, bool crosses, float margin) {
+  if (crosses)
+    EXPECT_LT(lowest, startY - margin);
+  else
+    EXPECT_GE(lowest, startY - 1e-5f);
+}
+
+// The punch is still running, and the next frame ends it exactly on the start.
+void ExpectLastFrameEndsOnStart(World& w, const Transform& t, const Tween& punch,
+                                const glm::vec3& start) {
+  EXPECT_TRUE(punch.IsActive());
+  w.Frame();
+  EXPECT_EQ(t.localPosition(), start);
+  EXPECT_FALSE(punch.IsActive());
+}
+
 TEST_F(TransformTweens, PunchSwingsAboutTheStartAndEndsExactlyOnIt) {
   struct Case {
     float elasticity;
@@ -628,15 +647,8 @@ TEST_F(TransformTweens, PunchSwingsAboutTheStartAndEndsExactlyOnIt) {
     }
     EXPECT_GT(highest, start.y + 1.5f);          // the first swing goes most of the way
     EXPECT_LE(highest, start.y + 2.0f + 1e-4f);  // and never beyond the punch
-    if (c.crossesStart) {
-      EXPECT_LT(lowest, start.y - 1.0f);
-    } else {
-      EXPECT_GE(lowest, start.y - 1e-5f);
-    }
-    EXPECT_TRUE(punch.IsActive());
-    w.Frame();
-    EXPECT_EQ(t.localPosition(), start);
-    EXPECT_FALSE(punch.IsActive());
+    ExpectCrossing(lowest, start.y, c.crossesStart, 1.0f);
+    ExpectLastFrameEndsOnStart(w, t, punch, start);
   }
 }
 
@@ -652,6 +664,72 @@ TEST_F(TransformTweens, PunchScaleAndRotationComeBackToTheStart) {
   world.Frames(8);
   EXPECT_EQ(trans.localScale(), glm::vec3(2.0f));
   EXPECT_LT(AngleBetween(trans.localRotation(), startRotation), 1e-3f);
+}
+
+// The turns of a punch counted from what a player sees: every time the
+// punched value changes direction.
+struct PunchTrace {
+  int turns = 0;
+  float first = 0.0f;   // the value at the first turn
+  float lowest = 0.0f;  // the lowest value on the way
+};
+
+PunchTrace TracePunch(World& w, Transform& t, int frames) {
+  PunchTrace trace;
+  float previous = t.localPosition().y;
+  trace.lowest = previous;
+  int direction = 0;
+  for (int frame = 0; frame < frames; ++frame) {
+    w.Frame();
+    const float y = t.localPosition().y;
+    const float delta = y - previous;
+    const int now = delta > 0.0f ? 1 : (delta < 0.0f ? -1 : direction);
+    if (direction != 0 && now != direction && ++trace.turns == 1) trace.first = previous;
+    direction = now;
+    previous = y;
+    trace.lowest = std::min(trace.lowest, y);
+  }
+  return trace;
+}
+
+TEST_F(TransformTweens, PunchBySwingsTurnsThatManyTimesWhateverItsLength) {
+  struct Case {
+    int swings;
+    float duration;
+    float elasticity;
+  };
+  const Case cases[] = {
+      {1, 0.3f, 1.0f},  {1, 3.0f, 1.0f}, {2, 0.3f, 1.0f}, {7, 0.45f, 1.0f},
+      {10, 0.3f, 1.0f}, {9, 3.0f, 0.0f}, {0, 0.3f, 1.0f},  // fewer than one counts as one
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.swings << " swings over " << c.duration << " s, elasticity " << c.elasticity);
+    World w{std::make_unique<VirtualClock>(1.0 / 1000.0)};
+    Transform& t = w.CreateObject("punched").GetTransform();
+    const glm::vec3 start{1.0f, 1.0f, 1.0f};
+    t.SetLocalPosition(start);
+    const Tween punch =
+        PunchPosition(t, {0.0f, 2.0f, 0.0f}, c.duration, Swings{c.swings}, c.elasticity)
+            .SetEase(Ease::Linear);
+    const int frames = static_cast<int>(std::lround(c.duration * 1000.0f));
+    const PunchTrace trace = TracePunch(w, t, frames - 1);
+    EXPECT_EQ(trace.turns, std::max(1, c.swings));
+    EXPECT_NEAR(trace.first, start.y + 2.0f, 1e-3f);  // the first turn is the full punch
+    // The second turn, when there is one, swings well past the start.
+    ExpectCrossing(trace.lowest, start.y, c.swings >= 2 && c.elasticity > 0.0f, 0.9f);
+    ExpectLastFrameEndsOnStart(w, t, punch, start);
+  }
+}
+
+TEST_F(TransformTweens, PunchScaleBySwingsUnderAnEaseEndsOnTheStart) {
+  trans.SetLocalScale(glm::vec3(2.0f));
+  PunchScale(trans, glm::vec3(0.5f), 0.35f, Swings{1}).SetEase(Ease::InQuad);
+  world.Frames(2);
+  EXPECT_GT(trans.localScale().x, 2.0f);
+  world.Frames(2);
+  EXPECT_EQ(trans.localScale(), glm::vec3(2.0f));
+  EXPECT_EQ(world.Tweens().ActiveCount(), 0);
 }
 
 TEST_F(TransformTweens, KillByTargetKillsEveryTweenOfThatObjectOnly) {
