@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 
 #include "engine/anim/AnimatorControllerLoader.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/resources/TextAssets.h"
+#include "engine/routine/Routine.h"
 #include "game/GameComponents.h"
 #include "game/core/SelfDespawning.h"
 #include "game/core/SmartPool.h"
@@ -71,6 +73,49 @@ TEST_P(AutoDeactiveAfterDelayTiming, DespawnsAfterItsDelayOfGameTimeEachTimeItIs
 INSTANTIATE_TEST_SUITE_P(SelfDespawning, AutoDeactiveAfterDelayTiming,
                          ::testing::Values(DelayCase{0.5f, 1.0f, 5}, DelayCase{0.5f, 0.5f, 10},
                                            DelayCase{1.2f, 1.0f, 12}, DelayCase{0.0f, 1.0f, 1}));
+
+// Records the frame in which a routine's wait of game time, started when the
+// object is spawned, ends.
+class RoutineWatch : public engine::Component {
+  ENGINE_COMPONENT(RoutineWatch)
+  float delay = 0.0f;
+  std::uint64_t endFrame = 0;
+
+ protected:
+  void OnEnable() override { StartRoutine(Wait(this, delay)); }
+
+ private:
+  static engine::Routine Wait(RoutineWatch* self, float seconds) {
+    co_await engine::WaitForSeconds(seconds);
+    self->endFrame = self->GetWorld().GetTime().frameCount;
+  }
+};
+
+TEST_F(SelfDespawningTest, AutoDeactiveAfterDelayEndsInTheFrameARoutineWaitWould) {
+  for (const float delay : {0.37f, 0.05f, 0.8f}) {
+    engine::World w{std::make_unique<engine::VirtualClock>(1.0 / 60.0)};
+    engine::World::Scope s{w};
+    w.SetTimeScale(0.7f);
+    engine::GameObject& flash = w.CreateObject("Flash");
+    flash.SetActive(false);
+    flash.AddComponent<AutoDeactiveAfterDelay>().delay = delay;
+    // On an object of its own, so that the despawn does not stop it.
+    engine::GameObject& watch = w.CreateObject("Watch");
+    watch.SetActive(false);
+    auto& routine = watch.AddComponent<RoutineWatch>();
+    routine.delay = delay;
+    w.Frames(3);
+    flash.SetActive(true);
+    watch.SetActive(true);
+    std::uint64_t despawnFrame = 0;
+    for (int i = 0; i < 200 && !despawnFrame; ++i) {
+      w.Frame();
+      if (!flash.activeSelf()) despawnFrame = w.GetTime().frameCount;
+    }
+    EXPECT_NE(despawnFrame, 0u);
+    EXPECT_EQ(despawnFrame, routine.endFrame) << "delay " << delay;
+  }
+}
 
 TEST_F(SelfDespawningTest, AutoDeactiveAfterDelayStandsStillWhileTimeIsStopped) {
   effect.AddComponent<AutoDeactiveAfterDelay>().delay = 0.3f;
