@@ -14,8 +14,7 @@ namespace game::Korvane::Tools {
 
 // ---- Pool ----------------------------------------------------------------------
 
-Pool::Pool(const engine::GameObject& poolTemplate, int initialCapacity)
-    : template_(const_cast<engine::GameObject*>(&poolTemplate)) {
+Pool::Pool(const engine::GameObject& poolTemplate, int initialCapacity) : template_(&poolTemplate) {
   inactive.reserve(static_cast<size_t>(initialCapacity > 0 ? initialCapacity : 0));
 }
 

@@ -53,7 +53,7 @@ class Pool final : public engine::Object {
   // A new copy named after the template, marked as this pool's.
   engine::GameObject& MakeCopy(engine::GameObject* parent);
 
-  engine::Handle<engine::GameObject> template_;
+  engine::Handle<const engine::GameObject> template_;
 };
 
 // Added to every copy a pool makes: the pool it goes back to. An object
