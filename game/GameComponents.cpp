@@ -7,9 +7,13 @@
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "game/core/GlobalTimer.h"
+#include "game/core/IndicatorObjectPool.h"
 #include "game/core/LayerConfig.h"
 #include "game/core/MessageManager.h"
 #include "game/core/PlayerPrefs.h"
+#include "game/core/SelfDespawning.h"
+#include "game/core/SmartPool.h"
+#include "game/core/TargetIndicator.h"
 #include "game/data/ContentRoot.h"
 #include "game/data/DataController.h"
 #include "game/data/SceneMarkers.h"
@@ -35,6 +39,19 @@ void RegisterGameComponents() {
     r.Register<TimeController>();
     r.Register<SceneController>();
     r.Register<MainMenuController>();
+    r.Register<Korvane::Tools::SmartPool>();
+    r.Register<Korvane::Tools::PoolIdentify>();
+    r.Register<TargetIndicator>();
+    r.Register<OnScreenObjectPool>();
+    r.Register<OffScreenObjectPool>();
+    r.Register<AutoDeactiveAfterDelay>();
+    r.Register<AutoDespawnAfterFinishAnimation>();
+    r.Register<AutoDespawnParticle>();
+    r.Register<AutoDeactiveParticle>();
+    r.Register<AutoDestroy>();
+    r.Register<Rotate>();
+    r.Register<InstantiteSpawTemplates>();
+    r.Register<DropObject>();
     RegisterMissionComponents();
     RegisterGameServiceComponents();
   });
