@@ -16,6 +16,7 @@
 #include "game/core/TargetIndicator.h"
 #include "game/data/ContentRoot.h"
 #include "game/data/DataController.h"
+#include "game/data/ResourceHelper.h"
 #include "game/data/SceneMarkers.h"
 #include "game/mission/MissionServices.h"
 #include "game/mission/RegisterMissionComponents.h"
@@ -41,6 +42,7 @@ void RegisterGameComponents() {
     r.Register<MainMenuController>();
     r.Register<Korvane::Tools::SmartPool>();
     r.Register<Korvane::Tools::PoolIdentify>();
+    r.Register<ResourceHelper>();
     r.Register<TargetIndicator>();
     r.Register<OnScreenObjectPool>();
     r.Register<OffScreenObjectPool>();

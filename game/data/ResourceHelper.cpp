@@ -1,0 +1,112 @@
+#include "game/data/ResourceHelper.h"
+
+#include <array>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/resources/Templates.h"
+#include "game/core/SmartPool.h"
+
+namespace game {
+
+namespace {
+
+constexpr std::array kPrewarmedFlashes{EffectType::SMGMuzzleFlash, EffectType::ShotGunMuzzleFlash,
+                                       EffectType::MachinegunMuzzleFlash};
+constexpr std::array kPrewarmedImpacts{EffectType::MetalImpact, EffectType::WoodImpact,
+                                       EffectType::SoilImpact, EffectType::StoneImpact};
+
+glm::quat Unrotated() {
+  return glm::identity<glm::quat>();
+}
+
+}  // namespace
+
+const engine::GameObject* ResourceHelper::Load(const std::string& path, std::string_view what) {
+  if (path.empty()) {
+    engine::Log::Warning("ResourceHelper: no template for {}", std::string(what));
+    return nullptr;
+  }
+  // Templates logs its own line when the file is missing or unreadable.
+  return GetWorld().Service<engine::Templates>().Load(path);
+}
+
+const engine::GameObject* ResourceHelper::Find(const std::vector<std::string>& list, int index,
+                                               std::string_view listName) {
+  if (index < 0 || index >= static_cast<int>(list.size())) {
+    engine::Log::Warning("ResourceHelper: {} has no entry {}", std::string(listName), index);
+    return nullptr;
+  }
+  return Load(list[static_cast<std::size_t>(index)],
+              std::string(listName) + " " + std::to_string(index));
+}
+
+engine::GameObject* ResourceHelper::Spawn(const engine::GameObject* proto,
+                                          const glm::vec3& position, const glm::quat& rotation) {
+  if (!proto) return nullptr;
+  auto* pool = RegisteredIn<Korvane::Tools::SmartPool>(&GetWorld());
+  if (!pool) {
+    engine::Log::Warning("ResourceHelper: no SmartPool to spawn {}", proto->GetName());
+    return nullptr;
+  }
+  return pool->Spawn(proto, position, rotation);
+}
+
+engine::GameObject* ResourceHelper::GetEffect(EffectType type, const glm::vec3& position,
+                                              const glm::quat& rotation) {
+  return Spawn(Find(effects, static_cast<int>(type), "effects"), position, rotation);
+}
+
+engine::GameObject* ResourceHelper::GetEffect(EffectType type, engine::GameObject& parent,
+                                              const glm::vec3& position,
+                                              const glm::quat& rotation) {
+  engine::GameObject* effect = GetEffect(type, position, rotation);
+  if (effect) effect->SetParent(&parent, true);
+  return effect;
+}
+
+engine::GameObject* ResourceHelper::GetBullet(WeaponType type) {
+  return GetBullet(type, glm::vec3(0.0f), Unrotated());
+}
+
+engine::GameObject* ResourceHelper::GetBullet(int index) {
+  return Spawn(Find(bullets, index, "bullets"), glm::vec3(0.0f), Unrotated());
+}
+
+engine::GameObject* ResourceHelper::GetBullet(WeaponType type, const glm::vec3& position,
+                                              const glm::quat& rotation) {
+  return Spawn(Find(bullets, static_cast<int>(type), "bullets"), position, rotation);
+}
+
+engine::GameObject* ResourceHelper::GetEnemyModel(EnemyType type) {
+  const engine::GameObject* proto = Find(enemyModel, static_cast<int>(type), "enemyModel");
+  return proto ? &GetWorld().Instantiate(*proto) : nullptr;
+}
+
+engine::GameObject* ResourceHelper::GetEnemyWeapon(WeaponType type, engine::GameObject& parent) {
+  const engine::GameObject* proto = Find(enemyWeapons, static_cast<int>(type), "enemyWeapons");
+  return proto ? &GetWorld().Instantiate(*proto, &parent) : nullptr;
+}
+
+engine::GameObject* ResourceHelper::GetGrenade(engine::GameObject& parent) {
+  const engine::GameObject* proto = Load(grenade, "the grenade");
+  auto* pool = RegisteredIn<Korvane::Tools::SmartPool>(&GetWorld());
+  if (proto && !pool) engine::Log::Warning("ResourceHelper: no SmartPool to spawn the grenade");
+  return proto && pool ? pool->Spawn(proto, parent) : nullptr;
+}
+
+engine::GameObject* ResourceHelper::GetGrenade(const glm::vec3& position,
+                                               const glm::quat& rotation) {
+  return Spawn(Load(grenade, "the grenade"), position, rotation);
+}
+
+void ResourceHelper::OnStart() {
+  for (EffectType flash : kPrewarmedFlashes)
+    if (engine::GameObject* copy = GetEffect(flash, glm::vec3(0.0f), Unrotated()))
+      Korvane::Tools::DespawnThroughPool(*copy);
+  for (EffectType impact : kPrewarmedImpacts)
+    GetEffect(impact, glm::vec3(0.0f, kPrewarmHeight, 0.0f), Unrotated());
+}
+
+}  // namespace game
