@@ -37,6 +37,11 @@ engine::Prefs& PlayerPrefs::Store() {
   // Settings read or written outside every world belong to no game: they
   // stay in memory on this thread.
   thread_local std::unique_ptr<engine::Prefs> detached = engine::Prefs::OpenInMemory();
+  thread_local bool told = false;
+  if (!told) {
+    told = true;
+    engine::Log::Warning("Preferences used outside a world");
+  }
   return *detached;
 }
 

@@ -52,7 +52,11 @@ BattlePassTables& BattlePassHelper::Tables() {
   // Outside every world there is no content folder to read from: an empty
   // set of tables that every lookup finds empty.
   thread_local BattlePassTables detached;
-  engine::Log::Warning("Battle-pass tables asked for outside a world");
+  thread_local bool told = false;
+  if (!told) {
+    told = true;
+    engine::Log::Warning("Battle-pass tables asked for outside a world");
+  }
   return detached;
 }
 
