@@ -14,6 +14,8 @@ namespace game {
 
 void BodyPartControl::OnCreate() {
   collider = GetGameObject().GetComponent<engine::Collider>();
+  // The bone follows the animation until the character dies.
+  if (engine::Rigidbody* body = rb.Get()) body->SetIsKinematic(true);
 }
 
 std::int32_t BodyPartControl::GetDame(std::int32_t damage, std::int32_t maxDamage) const {
