@@ -22,6 +22,7 @@
 #include "game/mission/RegisterMissionComponents.h"
 #include "game/mission/SceneController.h"
 #include "game/mission/TimeController.h"
+#include "game/player/RegisterBodyComponents.h"
 #include "game/services/GameServiceComponents.h"
 
 namespace game {
@@ -56,6 +57,7 @@ void RegisterGameComponents() {
     r.Register<DropObject>();
     RegisterMissionComponents();
     RegisterGameServiceComponents();
+    RegisterBodyComponents();
   });
 }
 

@@ -101,6 +101,25 @@ engine::GameObject* ResourceHelper::GetGrenade(const glm::vec3& position,
   return Spawn(Load(grenade, "the grenade"), position, rotation);
 }
 
+void ResourceHelper::OnRegistration() {
+  catalogue_.owner = this;
+  MissionLinks::Of(GetWorld()).enemyFactory.Set(catalogue_, *this);
+}
+
+void ResourceHelper::OnDestroy() {
+  MissionLinks::Of(GetWorld()).enemyFactory.ClearIf(&catalogue_);
+}
+
+EnemyBase* ResourceHelper::EnemyCatalogue::GetEnemyModel(EnemyType type) {
+  engine::GameObject* body = owner ? owner->GetEnemyModel(type) : nullptr;
+  if (!body) return nullptr;
+  if (auto* enemy = body->GetComponent<EnemyBase>()) return enemy;
+  engine::Log::Warning("ResourceHelper: the body of enemy kind {} has no enemy on its root",
+                       static_cast<int>(type));
+  owner->GetWorld().Destroy(*body);
+  return nullptr;
+}
+
 void ResourceHelper::OnStart() {
   for (EffectType flash : kPrewarmedFlashes)
     if (engine::GameObject* copy = GetEffect(flash, glm::vec3(0.0f), Unrotated()))

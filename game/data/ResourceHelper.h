@@ -8,6 +8,9 @@
 //
 // A kind past the end of its list, an empty entry or a template that cannot
 // be loaded gives nothing with one log line.
+//
+// It is also the mission's catalogue of enemies (IEnemyFactory): while it
+// exists the level controller asks it for every enemy body it spawns.
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -18,6 +21,7 @@
 #include "engine/core/GameObject.h"
 #include "game/core/GameEnums.h"
 #include "game/core/Singleton.h"
+#include "game/mission/MissionInterfaces.h"
 
 namespace game {
 
@@ -62,11 +66,23 @@ class ResourceHelper : public Singleton<ResourceHelper> {
   engine::GameObject* GetGrenade(const glm::vec3& position, const glm::quat& rotation);
 
  protected:
+  // Plugs the enemy catalogue into the world's mission links.
+  void OnRegistration() override;
+  void OnDestroy() override;
   // Spawns and parks the muzzle flashes and plays the impacts out of sight,
   // so that the first shots of a mission load no template.
   void OnStart() override;
 
  private:
+  // The level controller's view of the enemy bodies: a body whose template
+  // carries no enemy is destroyed again with a log line.
+  class EnemyCatalogue final : public IEnemyFactory {
+   public:
+    EnemyBase* GetEnemyModel(EnemyType type) override;
+    ResourceHelper* owner = nullptr;
+  };
+  EnemyCatalogue catalogue_;
+
   // The prototype at `index` of `list`, or nullptr after a log line.
   const engine::GameObject* Find(const std::vector<std::string>& list, int index,
                                  std::string_view listName);

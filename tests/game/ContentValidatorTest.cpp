@@ -137,11 +137,12 @@ TEST_F(ContentValidatorTest, EachMissingOrUnreadableFileIsReportedByName) {
 }
 
 TEST_F(ContentValidatorTest, AGoodAnimationControllerIsLoadedAndCounted) {
+  const int authored = Validate().animations;
   Write("Animation/Stand.json",
         R"({"layers": [{"name": "Base", "states": [{"name": "Idle"}]}]})")(copy.path());
   const ContentReport report = Validate();
   EXPECT_TRUE(report.Ok()) << ::testing::PrintToString(report.problems);
-  EXPECT_EQ(report.animations, 1);
+  EXPECT_EQ(report.animations, authored + 1);
 }
 
 }  // namespace

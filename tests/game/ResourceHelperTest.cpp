@@ -340,7 +340,13 @@ TEST_F(ResourceHelperContent, TheMissionSceneCataloguesEachKindByItsOwnTemplate)
   for (const engine::Json& bullet : bullets)
     EXPECT_NE(Proto(bullet.get<std::string>()), nullptr) << bullet;
   EXPECT_NE(Proto(fields->at("grenade").get<std::string>()), nullptr);
-  EXPECT_TRUE(fields->at("enemyModel").empty());
+  const engine::Json& bodies = fields->at("enemyModel");
+  ASSERT_EQ(bodies.size(), 8u);  // one per enemy kind
+  for (const engine::Json& body : bodies) {
+    const engine::GameObject* proto = Proto(body.get<std::string>());
+    ASSERT_NE(proto, nullptr) << body;
+    EXPECT_NE(proto->GetComponent<EnemyBase>(), nullptr) << body << " is an enemy";
+  }
   EXPECT_TRUE(fields->at("enemyWeapons").empty());
 }
 

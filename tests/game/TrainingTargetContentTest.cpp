@@ -1,0 +1,42 @@
+// The training target as the mission's catalogue hands it out: built from
+// its content template, it stands, takes a head shot and falls.
+
+#include <gtest/gtest.h>
+
+#include "LevelTestSupport.h"
+#include "game/data/ResourceHelper.h"
+#include "game/enemies/TrainingTarget.h"
+
+namespace game {
+namespace {
+
+class TrainingTargetContentTest : public level_test::MissionTest {};
+
+TEST_F(TrainingTargetContentTest, TheCatalogueGivesEachKindATargetThatKnowsItsKind) {
+  auto& helper = world.CreateObject("ResourceHelper").AddComponent<ResourceHelper>();
+  helper.enemyModel = {"Enemy/Training_Soldier1",     "Enemy/Training_Soldier2",
+                       "Enemy/Training_Soldier3",     "Enemy/Training_Soldier4",
+                       "Enemy/Training_BlackSoldier", "Enemy/Training_Officer"};
+  IEnemyFactory* catalogue = MissionLinks::Of(world).enemyFactory.Get();
+  ASSERT_NE(catalogue, nullptr) << "the catalogue plugs itself in";
+  EnemyBase* officer = catalogue->GetEnemyModel(EnemyType::Officer);
+  ASSERT_NE(officer, nullptr);
+  auto* target = dynamic_cast<TrainingTarget*>(officer);
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->currentType, EnemyType::Officer);
+  target->Init(4, MoveType::Walk, false, 300, WeaponType::SMG, 10, 1.0f);
+  EXPECT_EQ(target->enemyHealth->health, 300);
+  const auto& parts = target->animatorController->bodyPartControls;
+  ASSERT_GE(parts.size(), 2u);
+  EXPECT_EQ(parts[1]->boneType, BoneType::Head);
+  EXPECT_EQ(parts[1]->GetGameObject().GetLayer(), GameLayers::Enemy);
+  EXPECT_TRUE(parts[1]->rb->isKinematic()) << "alive, the body follows the animation";
+  EXPECT_NE(target->animatorController->animator->GetController(), nullptr);
+  std::int32_t remain = -1;
+  parts[1]->TakeDamageBullet({}, {}, {0, 0, 1}, 200, 1000, remain);
+  EXPECT_TRUE(target->enemyHealth->isDead) << "400 on the head";
+  EXPECT_EQ(catalogue->GetEnemyModel(EnemyType::Tank), nullptr) << "no entry for tanks here";
+}
+
+}  // namespace
+}  // namespace game
