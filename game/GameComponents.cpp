@@ -6,6 +6,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
+#include "game/cameras/RegisterCameraComponents.h"
 #include "game/core/GlobalTimer.h"
 #include "game/core/IndicatorObjectPool.h"
 #include "game/core/LayerConfig.h"
@@ -56,6 +57,7 @@ void RegisterGameComponents() {
     r.Register<DropObject>();
     RegisterMissionComponents();
     RegisterGameServiceComponents();
+    RegisterCameraComponents();
   });
 }
 
