@@ -9,6 +9,8 @@
 #include "engine/tween/FieldTween.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenShortcuts.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTweens.h"
 #include "game/core/LayerConfig.h"
 #include "game/data/DataController.h"
 #include "game/mission/FightLinks.h"
@@ -28,8 +30,21 @@ void SetColour(const engine::Handle<engine::Image>& line, const glm::vec4& colou
   if (engine::Image* image = line.Get()) image->SetColor(colour);
 }
 
+// Lines are placed from the widget's centre; a line with a rectangle keeps
+// the place in its anchored position, which its layout would restore.
 void Put(const engine::Handle<engine::Image>& line, glm::vec2 at) {
-  if (engine::Image* image = line.Get()) image->GetTransform().SetLocalPosition({at, 0.0f});
+  engine::Image* image = line.Get();
+  if (!image) return;
+  if (auto* rect = image->GetGameObject().GetComponent<engine::RectTransform>())
+    rect->SetAnchoredPosition(at);
+  else
+    image->GetTransform().SetLocalPosition({at, 0.0f});
+}
+
+engine::Tween ToCentre(engine::Image& image, float time) {
+  if (auto* rect = image.GetGameObject().GetComponent<engine::RectTransform>())
+    return engine::TweenAnchorPos(*rect, glm::vec2(0.0f), time);
+  return engine::TweenLocalMove(image.GetTransform(), glm::vec3(0.0f), time);
 }
 
 float EquippedHandStability(engine::World& world) {
@@ -74,8 +89,7 @@ void SpreadingCrosshair::OnEnable() {
        {&crosshairLeftLineImg, &crosshairRightLineImg, &crosshairTopLineImg, &crosshairBotLineImg})
     if (engine::Image* image = line->Get();
         image && (vertical || line == &crosshairLeftLineImg || line == &crosshairRightLineImg))
-      last = engine::TweenLocalMove(image->GetTransform(), glm::vec3(0.0f), time)
-                 .SetTarget(static_cast<engine::Component&>(*this));
+      last = ToCentre(*image, time).SetTarget(static_cast<engine::Component&>(*this));
   if (!last.IsActive()) {
     isStart = false;
     return;
@@ -104,6 +118,9 @@ void SpreadingCrosshair::Update() {
 void SpreadingCrosshair::Shoot() {
   // A running kick is never restarted: the next one waits for it to end.
   if (!Kicks() || offset != 0.0f) return;
+  // The return of the last kick holds the offset at zero: it must not hold
+  // this one down.
+  kick_.Kill();
   const engine::Handle<SpreadingCrosshair> self(this);
   kick_ = engine::TweenField(*this, &SpreadingCrosshair::offset, kKickWidth, kKickTime)
               .SetEase(engine::Ease::InSine)
