@@ -6,6 +6,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
+#include "game/cameras/RegisterCameraComponents.h"
 #include "game/core/GlobalTimer.h"
 #include "game/core/IndicatorObjectPool.h"
 #include "game/core/LayerConfig.h"
@@ -58,6 +59,7 @@ void RegisterGameComponents() {
     RegisterMissionComponents();
     RegisterGameServiceComponents();
     RegisterBodyComponents();
+    RegisterCameraComponents();
   });
 }
 

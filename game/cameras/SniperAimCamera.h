@@ -1,0 +1,38 @@
+#pragma once
+// The sniper's scope camera. Raising the scope flies it from the main camera
+// into the scope socket on the rifle and hands it the screen; lowering it
+// flies it back and gives the screen to the main camera again.
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/tween/Tween.h"
+
+namespace game {
+
+class SniperAimCamera final : public engine::Component {
+  ENGINE_COMPONENT(SniperAimCamera)
+
+  // The scope socket on the rifle; set by the weapon that carries the scope.
+  engine::Handle<engine::GameObject> parentTrans;
+
+  template <typename F>
+  static void Describe(F& f) {
+    f.Add("parentTrans", &SniperAimCamera::parentTrans);
+  }
+
+  void OnActive();
+  void OnDeActive();
+  // From where it stands into the socket over `duration`, turning towards
+  // the aim point on the way.
+  void BlendCamera(float duration);
+  void Recoil();
+
+ private:
+  void KillTweens();
+  void Detach();
+
+  engine::Tween moveTween_;
+};
+
+}  // namespace game
