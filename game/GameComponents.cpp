@@ -23,6 +23,8 @@
 #include "game/mission/SceneController.h"
 #include "game/mission/TimeController.h"
 #include "game/services/GameServiceComponents.h"
+#include "game/services/RewardedAdvertsOutlet.h"
+#include "game/ui/RegisterHudComponents.h"
 
 namespace game {
 
@@ -56,6 +58,7 @@ void RegisterGameComponents() {
     r.Register<DropObject>();
     RegisterMissionComponents();
     RegisterGameServiceComponents();
+    RegisterHudComponents();
   });
 }
 
@@ -67,6 +70,7 @@ void PrepareWorld(engine::World& world, WorldSettings settings) {
   world.GetRandom().Seed(settings.seed);
   if (settings.prefs) PlayerPrefs::Use(world, std::move(settings.prefs));
   ConnectMissionServices(world);
+  ConnectRewardedAdverts(world);
 }
 
 }  // namespace game
