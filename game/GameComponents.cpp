@@ -25,6 +25,8 @@
 #include "game/mission/TimeController.h"
 #include "game/player/RegisterBodyComponents.h"
 #include "game/services/GameServiceComponents.h"
+#include "game/services/RewardedAdvertsOutlet.h"
+#include "game/ui/RegisterHudComponents.h"
 
 namespace game {
 
@@ -60,6 +62,7 @@ void RegisterGameComponents() {
     RegisterGameServiceComponents();
     RegisterBodyComponents();
     RegisterCameraComponents();
+    RegisterHudComponents();
   });
 }
 
@@ -71,6 +74,7 @@ void PrepareWorld(engine::World& world, WorldSettings settings) {
   world.GetRandom().Seed(settings.seed);
   if (settings.prefs) PlayerPrefs::Use(world, std::move(settings.prefs));
   ConnectMissionServices(world);
+  ConnectRewardedAdverts(world);
 }
 
 }  // namespace game

@@ -28,4 +28,13 @@ void OutsideServices::UseHaptics(std::unique_ptr<Haptics> haptics) {
   haptics_ = std::move(haptics);
 }
 
+Adverts& OutsideServices::GetAdverts() {
+  if (!adverts_) adverts_ = std::make_unique<LocalAdverts>();
+  return *adverts_;
+}
+
+void OutsideServices::UseAdverts(std::unique_ptr<Adverts> adverts) {
+  adverts_ = std::move(adverts);
+}
+
 }  // namespace engine

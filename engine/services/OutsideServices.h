@@ -1,13 +1,15 @@
 #pragma once
 // The world's door to the services outside the game, each behind its own
-// small interface: analytics (Analytics.h) and haptics (Haptics.h). Until a
-// program or test hands over another implementation, analytics is the local
-// one writing to the player's data folder with its dependencies available,
-// and haptics the recording one.
+// small interface: analytics (Analytics.h), haptics (Haptics.h) and rewarded
+// adverts (Adverts.h). Until a program or test hands over another
+// implementation, analytics is the local one writing to the player's data
+// folder with its dependencies available, haptics the recording one, and
+// adverts the local one that never has an advert ready.
 
 #include <memory>
 
 #include "engine/core/World.h"
+#include "engine/services/Adverts.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Haptics.h"
 
@@ -22,11 +24,14 @@ class OutsideServices final : public WorldService {
   void UseAnalytics(std::unique_ptr<Analytics> analytics);
   Haptics& GetHaptics();
   void UseHaptics(std::unique_ptr<Haptics> haptics);
+  Adverts& GetAdverts();
+  void UseAdverts(std::unique_ptr<Adverts> adverts);
 
  private:
   World* world_;
   std::unique_ptr<Analytics> analytics_;
   std::unique_ptr<Haptics> haptics_;
+  std::unique_ptr<Adverts> adverts_;
 };
 
 }  // namespace engine

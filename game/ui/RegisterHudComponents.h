@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers the mission HUD's component types.
+void RegisterHudComponents();
+
+}  // namespace game
