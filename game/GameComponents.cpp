@@ -23,6 +23,7 @@
 #include "game/mission/SceneController.h"
 #include "game/mission/TimeController.h"
 #include "game/services/GameServiceComponents.h"
+#include "game/weapons/RegisterWeaponComponents.h"
 
 namespace game {
 
@@ -56,6 +57,7 @@ void RegisterGameComponents() {
     r.Register<DropObject>();
     RegisterMissionComponents();
     RegisterGameServiceComponents();
+    RegisterWeaponComponents();
   });
 }
 
