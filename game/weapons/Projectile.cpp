@@ -134,7 +134,11 @@ void SniperProjectile::OnDisable() {
 void SniperProjectile::Update() {
   if (engine::GameObject* model = bulletTrans.Get())
     model->GetTransform().Rotate(glm::vec3(0.0f, 0.0f, rotationSpeed));
-  if (!isTarget) return;
+  if (!isTarget) {
+    // Taken from the pool but never aimed: nothing to fly to.
+    Korvane::Tools::DespawnThroughPool(GetGameObject());
+    return;
+  }
 
   const float dt = GetWorld().GetTime().deltaTime;
   if (!flying_) {

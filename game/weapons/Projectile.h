@@ -46,6 +46,8 @@ class Projectile : public engine::Component {
   virtual void Init(const glm::vec3& initPos, const glm::vec3& targetPoint, bool targeted);
 
  protected:
+  // A tracer spawned and never started still goes back on time.
+  void OnEnable() override { returnClock_ = 0.0f; }
   void Update() override;
   void OnDisable() override { returnClock_ = -1.0f; }
   void SetTrail(bool on);
