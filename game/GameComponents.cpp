@@ -27,6 +27,7 @@
 #include "game/services/GameServiceComponents.h"
 #include "game/services/RewardedAdvertsOutlet.h"
 #include "game/ui/RegisterHudComponents.h"
+#include "game/weapons/RegisterWeaponComponents.h"
 
 namespace game {
 
@@ -63,6 +64,7 @@ void RegisterGameComponents() {
     RegisterBodyComponents();
     RegisterCameraComponents();
     RegisterHudComponents();
+    RegisterWeaponComponents();
   });
 }
 

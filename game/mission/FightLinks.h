@@ -160,6 +160,18 @@ class ICrosshairs {
   virtual void GetHitCrosshair() = 0;  // flashes the hit marker
 };
 
+// The sniper rifle's scope camera (SniperAimCamera).
+class IScopeCamera {
+ public:
+  virtual ~IScopeCamera() = default;
+  virtual void OnActive() = 0;        // activates the scope camera and starts its blend
+  virtual void OnDeActive() = 0;      // ends the scope view
+  virtual bool IsActive() const = 0;  // its object is active
+  // The bullet camera takes over: the scope's object goes at once and the
+  // main camera is enabled.
+  virtual void HideForBulletCamera() = 0;
+};
+
 // Rewarded adverts (the heal and grenade buttons with an empty stock).
 class IRewardedAdverts {
  public:
@@ -183,6 +195,7 @@ class FightLinks final : public engine::WorldService {
   MissionLink<IAimCamera> camera;
   MissionLink<ICrosshairs> crosshairs;
   MissionLink<IRewardedAdverts> adverts;
+  MissionLink<IScopeCamera> scope;
 };
 
 }  // namespace game
