@@ -1,93 +1,256 @@
 #include "apps/common/HeadlessRun.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/core/TraceFile.h"
 #include "engine/core/World.h"
+#include "engine/resources/TextAssets.h"
 #include "game/GameComponents.h"
 #include "game/InputScript.h"
+#include "game/core/Singleton.h"
 #include "game/data/DataController.h"
+#include "game/data/DataTableCache.h"
+#include "game/data/GameDataJson.h"
+#include "game/data/SaveFileStore.h"
+#include "game/mission/GameManager.h"
+#include "game/mission/ISceneLoader.h"
+#include "game/mission/MissionTally.h"
 #include "game/mission/StartupScene.h"
 
 namespace app {
+namespace {
 
-int RunHeadless(const Options& options, bool campaign) {
-  engine::World world(std::make_unique<engine::VirtualClock>(1.0 / 60.0));
-  const engine::World::Scope current(world);
-  const auto folder = PrepareProcess(options, world);
-  std::optional<engine::TraceFile> trace;
-  if (options.trace) {
-    trace.emplace(world, *options.trace);
-    if (!trace->IsOpen()) {
-      std::fprintf(stderr, "marrowfield-sim: the trace %s cannot be written: %s\n",
-                   options.trace->c_str(), trace->Error().c_str());
+constexpr int kFramesPerSecond = 60;
+
+// One headless session: the world on its virtual clock, with its trace file,
+// input script and log counter, from the options.
+class Session {
+ public:
+  explicit Session(const Options& options)
+      : options_(options),
+        world_(std::make_unique<engine::VirtualClock>(1.0 / kFramesPerSecond)),
+        scope_(world_) {}
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+  ~Session() {
+    if (counter_ >= 0) world_.GetTrace().RemoveLogListener(counter_);
+  }
+
+  // Prepares the world in `folder` (the options' data folder when empty);
+  // false, with the reason printed, when the trace or the script cannot be
+  // used.
+  bool Open(const std::optional<std::string>& folder = std::nullopt) {
+    Options options = options_;
+    if (folder) options.dataDir = folder;
+    folder_ = PrepareProcess(options, world_);
+    if (options_.trace) {
+      trace_.emplace(world_, *options_.trace);
+      if (!trace_->IsOpen()) {
+        std::fprintf(stderr, "marrowfield-sim: the trace %s cannot be written: %s\n",
+                     options_.trace->c_str(), trace_->Error().c_str());
+        exitCode_ = 1;
+        return false;
+      }
+    }
+    counter_ = world_.GetTrace().AddLogListener([this](const engine::LogLine&) { ++logLines_; });
+    if (options_.script) {
+      std::string error;
+      script_ = game::InputScript::Load(*options_.script, error);
+      if (!script_) {
+        std::fprintf(stderr, "script %s: %s\n", options_.script->c_str(), error.c_str());
+        exitCode_ = 2;
+        return false;
+      }
+      script_->Attach(world_);
+    }
+    return true;
+  }
+  int ExitCode() const { return exitCode_; }
+
+  engine::World& World() { return world_; }
+  const std::filesystem::path& Folder() const { return folder_; }
+
+  // Quits (which saves) and prints the save, the last scene and the log and
+  // trace report; returns the run's exit code.
+  int QuitAndReport() {
+    const game::DataController* data = game::DataController::Instance();
+    const int level = data ? data->gameData.level : -1;
+    const int cash = data ? data->gameData.cash : 0;
+    const bool savesHeld = data && data->SavesHeld();
+    const std::string scene = world_.GetActiveScene().GetName();
+    world_.Quit();
+    world_.GetTrace().RemoveLogListener(counter_);
+    counter_ = -1;
+    const bool traceOk = !trace_ || trace_->Close();
+    const game::SaveOutcome& saves = world_.Service<game::SaveOutcome>();
+    const std::string file = (folder_ / "data.dat").string();
+    if (savesHeld)
+      std::printf("  save: level %d, cash %d, not written over the unreadable %s\n", level, cash,
+                  file.c_str());
+    else if (saves.written == 0 && saves.failed == 0)
+      std::printf("  save: none written (the game did not get as far as loading it)\n");
+    else if (saves.lastError.empty())
+      std::printf("  save: level %d, cash %d, written to %s\n", level, cash, file.c_str());
+    else
+      std::printf("  save: level %d, cash %d, NOT written to %s: %s\n", level, cash, file.c_str(),
+                  saves.lastError.c_str());
+    std::printf("  scene at the end: \"%s\"\n", scene.c_str());
+    std::printf("  %d log lines%s\n", logLines_,
+                trace_ ? (traceOk ? ", trace written" : ", the trace is INCOMPLETE") : "");
+    if (!traceOk) {
+      std::fprintf(stderr, "marrowfield-sim: the trace %s is incomplete: %s\n",
+                   options_.trace->c_str(), trace_->Error().c_str());
       return 1;
     }
-  }
-  int logLines = 0;
-  const int counter = world.GetTrace().AddLogListener([&](const engine::LogLine&) { ++logLines; });
-
-  std::optional<game::InputScript> script;
-  if (options.script) {
-    std::string error;
-    script = game::InputScript::Load(*options.script, error);
-    if (!script) {
-      std::fprintf(stderr, "script %s: %s\n", options.script->c_str(), error.c_str());
-      return 2;
+    if (!saves.lastError.empty()) {
+      std::fprintf(stderr, "marrowfield-sim: the last save failed: %s\n", saves.lastError.c_str());
+      return 1;
     }
-    script->Attach(world);
+    return 0;
   }
+
+ private:
+  const Options& options_;
+  engine::World world_;
+  engine::World::Scope scope_;
+  std::filesystem::path folder_;
+  std::optional<engine::TraceFile> trace_;
+  std::optional<game::InputScript> script_;
+  int counter_ = -1;
+  int logLines_ = 0;
+  int exitCode_ = 0;
+};
+
+int FramesOf(double seconds) {
+  return static_cast<int>(seconds * kFramesPerSecond + 0.5);
+}
+
+// Why mission `level` cannot be played from this content, or empty.
+std::string MissingMission(std::int32_t level) {
+  game::DataTableCache tables;
+  if (!tables.LoadLevelData()) return "the mission table Data/Level_Data cannot be read";
+  if (!tables.GetLevelData(level))
+    return fmt::format("mission {} has no level: the mission table holds {} missions", level,
+                       tables.GetLevelDatas().size());
+  const std::string path = game::LevelTemplatePath(level, true, true);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(
+          engine::TextAssets::Root() / (path + std::string(engine::TextAssets::kExtension)), ec))
+    return fmt::format("mission {} has no level: {} is not in the content", level, path);
+  return {};
+}
+
+// A fresh temporary data folder, or nothing with the reason printed.
+std::optional<std::string> TemporaryFolder() {
+  std::error_code ec;
+  const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+  std::string pattern = ((ec ? std::filesystem::path("/tmp") : base) / "marrowfield-play-XXXXXX");
+  if (!mkdtemp(pattern.data())) {
+    std::fprintf(stderr, "marrowfield-sim: no temporary data folder can be made in %s\n",
+                 pattern.c_str());
+    return std::nullopt;
+  }
+  return pattern;
+}
+
+}  // namespace
+
+int RunHeadless(const Options& options, bool campaign) {
+  Session session(options);
+  if (!session.Open()) return session.ExitCode();
+  engine::World& world = session.World();
   game::BuildStartupScene(world);
-  const int frames = static_cast<int>(options.seconds * 60.0 + 0.5);
+  const int frames = FramesOf(options.seconds);
   world.Frames(frames);
 
-  const game::DataController* data = game::DataController::Instance();
-  const int level = data ? data->gameData.level : -1;
-  const int cash = data ? data->gameData.cash : 0;
-  const bool savesHeld = data && data->SavesHeld();
-  const std::string scene = world.GetActiveScene().GetName();
-  world.Quit();
-  world.GetTrace().RemoveLogListener(counter);
-  const bool traceOk = !trace || trace->Close();
-  const game::SaveOutcome& saves = world.Service<game::SaveOutcome>();
-
   std::printf("marrowfield-sim %s: data folder %s\n", campaign ? "campaign" : "run",
-              folder.c_str());
+              session.Folder().c_str());
   std::printf("  ran %d frames: %.2f s of game time on the virtual clock\n", frames,
               world.GetTime().time);
-  if (savesHeld)
-    std::printf("  save: level %d, cash %d, not written over the unreadable %s\n", level, cash,
-                (folder / "data.dat").c_str());
-  else if (saves.written == 0 && saves.failed == 0)
-    std::printf("  save: none written (the game did not get as far as loading it)\n");
-  else if (saves.lastError.empty())
-    std::printf("  save: level %d, cash %d, written to %s\n", level, cash,
-                (folder / "data.dat").c_str());
-  else
-    std::printf("  save: level %d, cash %d, NOT written to %s: %s\n", level, cash,
-                (folder / "data.dat").c_str(), saves.lastError.c_str());
-  std::printf("  scene at the end: \"%s\"\n", scene.c_str());
-  std::printf("  %d log lines%s\n", logLines,
-              trace ? (traceOk ? ", trace written" : ", the trace is INCOMPLETE") : "");
+  const int code = session.QuitAndReport();
   if (campaign)
     std::printf(
         "  the missions themselves are not playable yet: the campaign stops after the start-up\n");
-  if (!traceOk) {
-    std::fprintf(stderr, "marrowfield-sim: the trace %s is incomplete: %s\n",
-                 options.trace->c_str(), trace->Error().c_str());
+  return code;
+}
+
+int PlayHeadless(const Options& options) {
+  const std::int32_t level = options.level.value_or(0);
+  std::optional<std::string> folder = options.dataDir;
+  if (!folder && !(folder = TemporaryFolder())) return 1;
+  Session session(options);
+  if (!session.Open(folder)) return session.ExitCode();
+  engine::World& world = session.World();
+  if (const std::string missing = MissingMission(level); !missing.empty()) {
+    std::fprintf(stderr, "marrowfield-sim: %s\n", missing.c_str());
+    return 2;
+  }
+
+  // A new player's record, at that mission.
+  game::GameDataSave staged;
+  staged.level = level;
+  const game::SaveFileStore store(session.Folder());
+  std::error_code why;
+  if (!game::SaveFileStore::WriteTextAtomic(store.MainPath(), game::GameDataJson::Write(staged),
+                                            why)) {
+    std::fprintf(stderr, "marrowfield-sim: the save cannot be staged in %s: %s\n",
+                 store.MainPath().c_str(), why.message().c_str());
     return 1;
   }
-  if (!saves.lastError.empty()) {
-    std::fprintf(stderr, "marrowfield-sim: the last save failed: %s\n", saves.lastError.c_str());
-    return 1;
+
+  game::MissionTally tally(world);
+  game::BuildStartupScene(world);
+  const int limit = FramesOf(options.seconds);
+  bool chosen = false;
+  int frames = 0;
+  for (; frames < limit; ++frames) {
+    world.Frame();
+    tally.Update();
+    if (tally.Result() != game::MissionResult::Running) break;
+    game::DataController* data = game::DataController::Instance();
+    if (!data || !data->isInitData) continue;
+    if (!chosen) {
+      // What the map screen does when the player picks a mission.
+      data->levelSelect = level;
+      data->difficultySelect = options.difficulty;
+      chosen = true;
+    }
+    // From mission 1 on the save opens the main menu; its play button is
+    // what this stands for. The loader refuses a request while it is still
+    // bringing the menu in, so the request is made until the menu has gone.
+    if (level > 0 && world.GetActiveScene().GetName() == "MainMenu")
+      if (game::ISceneLoader* loader = game::ISceneLoader::Of(&world))
+        loader->LoadScene("GamePlay", "Mission_loading", true, false);
   }
-  return 0;
+
+  std::printf("marrowfield-sim play: data folder %s\n", session.Folder().c_str());
+  std::printf("  ran %d frames: %.2f s of game time on the virtual clock\n", frames,
+              world.GetTime().time);
+  const nlohmann::ordered_json outcome = {{"level", level},
+                                          {"difficulty", options.difficulty},
+                                          {"result", game::ToString(tally.Result())},
+                                          {"seconds", std::round(tally.Seconds() * 100.0) / 100.0},
+                                          {"kills", tally.Kills()},
+                                          {"headshots", tally.Headshots()},
+                                          {"shots", tally.Shots()},
+                                          {"health", tally.Health()}};
+  const int code = session.QuitAndReport();
+  std::printf("%s\n", outcome.dump().c_str());
+  return code;
 }
 
 }  // namespace app

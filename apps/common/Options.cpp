@@ -72,6 +72,14 @@ bool ReadValue(Options& o, std::string_view name, std::string_view value) {
     o.window = ParseWindowSize(value);
     if (!o.window)
       return refuse(fmt::format("WIDTHxHEIGHT, each from 1 to {} pixels", kMaxWindowSide));
+  } else if (name == "--level") {
+    const auto level = game::Utils::TryParseInt32(value);
+    if (!level || *level < 0) return refuse("a mission number from 0");
+    o.level = *level;
+  } else if (name == "--difficulty") {
+    const auto difficulty = game::Utils::TryParseInt32(value);
+    if (!difficulty || *difficulty < 0 || *difficulty > 2) return refuse("0, 1 or 2");
+    o.difficulty = *difficulty;
   } else if (name == "--trace") {
     o.trace = std::string(value);
   } else if (name == "--script") {
@@ -80,8 +88,9 @@ bool ReadValue(Options& o, std::string_view name, std::string_view value) {
   return true;
 }
 
-constexpr std::string_view kValueOptions[] = {"--data-dir", "--content", "--seed",  "--seconds",
-                                              "--window",   "--trace",   "--script"};
+constexpr std::string_view kValueOptions[] = {"--data-dir", "--content", "--seed",
+                                              "--seconds",  "--window",  "--trace",
+                                              "--script",   "--level",   "--difficulty"};
 
 }  // namespace
 

@@ -43,7 +43,9 @@ struct Options {
   std::optional<std::string> trace;
   std::optional<std::string> script;
   std::optional<WindowSize> window;
-  std::vector<std::string> given;  // the options named, as "--seed", in order
+  std::optional<std::int32_t> level;  // play: the mission
+  std::int32_t difficulty = 0;        // play: 0, 1 or 2
+  std::vector<std::string> given;     // the options named, as "--seed", in order
   bool help = false;
   std::string error;  // set when the command line cannot be used
 };

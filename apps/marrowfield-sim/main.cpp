@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <span>
 #include <string>
@@ -41,6 +42,15 @@ Usage:
   marrowfield-sim campaign [options as for run]
       Plays the campaign from the save in the data folder. Until the missions
       are playable this boots the game like run and says how far it got.
+  marrowfield-sim play --level N [--difficulty D] [--seed S] [--seconds T]
+                       [--script FILE] [--trace FILE] [--data-dir DIR] [--content DIR]
+      Stages a save at mission N (0 is the training mission) and plays that
+      mission at difficulty D (0, 1 or 2; default 0) on the virtual clock
+      until it is won, failed or T seconds (default 600) have passed, then
+      quits. The last line is one JSON object: level, difficulty, result
+      ("win", "fail" or "timeout"), seconds (game time in the mission), kills,
+      headshots, shots, health. Without --data-dir the save is staged in a
+      fresh temporary folder; with it, the folder's save is replaced.
   marrowfield-sim validate [--content DIR]
       Loads every file the game can read (tables, templates, scenes, sprite
       atlases, the audio catalogue, the texts of every language, animation
@@ -209,6 +219,8 @@ int Prefs(const app::Options& options) {
 // The options each command reads; any other is refused rather than ignored.
 constexpr std::string_view kRunOptions[] = {"--data-dir", "--content", "--seed",
                                             "--seconds",  "--trace",   "--script"};
+constexpr std::string_view kPlayOptions[] = {"--data-dir", "--content", "--seed",  "--seconds",
+                                             "--trace",    "--script",  "--level", "--difficulty"};
 constexpr std::string_view kContentOptions[] = {"--content"};
 constexpr std::string_view kDataOptions[] = {"--data-dir"};
 struct CommandShape {
@@ -217,9 +229,9 @@ struct CommandShape {
   bool takesWords;
 };
 constexpr CommandShape kCommands[] = {
-    {"run", kRunOptions, false},          {"campaign", kRunOptions, false},
-    {"validate", kContentOptions, false}, {"save", kDataOptions, false},
-    {"prefs", kDataOptions, true},
+    {"run", kRunOptions, false},   {"campaign", kRunOptions, false},
+    {"play", kPlayOptions, false}, {"validate", kContentOptions, false},
+    {"save", kDataOptions, false}, {"prefs", kDataOptions, true},
 };
 
 }  // namespace
@@ -251,6 +263,13 @@ int main(int argc, char** argv) {
         fmt::format("{} takes no more words, not \"{}\"", shape->name, options.arguments.front()));
   if (options.command == "run") return app::RunHeadless(options, false);
   if (options.command == "campaign") return app::RunHeadless(options, true);
+  if (options.command == "play") {
+    if (!options.level) return Refuse("play needs --level N");
+    app::Options play = options;
+    if (std::find(play.given.begin(), play.given.end(), "--seconds") == play.given.end())
+      play.seconds = 600.0;
+    return app::PlayHeadless(play);
+  }
   if (options.command == "save") return ShowSave(options);
   if (options.command == "validate") return Validate(options);
   return Prefs(options);

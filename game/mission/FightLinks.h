@@ -52,6 +52,8 @@ class IFightPlayer {
   virtual void OnDead() = 0;        // PlayerHealth: health reached 0
   virtual void Revive() = 0;        // the revive offer
   virtual void Recoil(WeaponType type) = 0;  // the soldier's recoil animation
+  // His health points; what a run reports at its end.
+  virtual std::int32_t Health() const { return 0; }
 };
 
 // The player's controls on the mission HUD (PlayerUIControl): the three flags
