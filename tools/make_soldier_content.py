@@ -40,6 +40,10 @@ ZONES = {
 # shield the next target.
 DEACTIVE_WHEN_DEAD = {"LeftUpperArm", "LeftLowerArm", "RightUpperArm", "RightLowerArm"}
 SOCKETS = {"RightHand": "WeaponSocket", "LeftHand": "GrenadeSocket", "UpperChest": "BackSocket"}
+# The player's soldier also parks a second weapon at his hip, holds a grenade
+# in either hand and takes a fresh magazine in his left.
+PLAYER_SOCKETS = {"Hips": ["SideSocket"], "RightHand": ["RightGrenadeSocket"],
+                  "LeftHand": ["MagazineSocket"]}
 
 UNIFORMS = {  # colours of the period: khaki, olive drab, field grey, camouflage smock
     "khaki": {"tunic": [0.55, 0.48, 0.32, 1], "trousers": [0.5, 0.44, 0.3, 1]},
@@ -50,10 +54,10 @@ UNIFORMS = {  # colours of the period: khaki, olive drab, field grey, camouflage
 COMMON = {"skin": [0.86, 0.68, 0.55, 1], "boots": [0.16, 0.12, 0.09, 1], "helmet": [0.3, 0.33, 0.22, 1]}
 
 
-def zone_node(bone, health_path, part_path):
+def zone_node(bone, health_path, part_path, layer):
     kind, centre, scale, shape, colour = ZONES[bone]
     return {
-        "name": bone + "Zone", "layer": "Enemy", "position": list(centre), "scale": list(scale),
+        "name": bone + "Zone", "layer": layer, "position": list(centre), "scale": list(scale),
         "components": [
             {"type": "MeshRenderer", "fields": {"shape": shape, "color": "@" + colour}},
             {"type": "SphereCollider" if shape == 1 else "BoxCollider"},
@@ -65,8 +69,10 @@ def zone_node(bone, health_path, part_path):
     }
 
 
-def body(palette, health_path):
-    """The bone tree under "Model", with zones, sockets and a helmet."""
+def body(palette, health_path, enemy):
+    """The bone tree under "Model", with zones, sockets and a helmet. The
+    player's zones are on "Player", where enemy fire looks for him and his own
+    aim ray never meets them."""
     nodes = {}
     paths = {}
     for name, parent, offset in BONES:
@@ -78,9 +84,14 @@ def body(palette, health_path):
     zone_paths = {}
     for bone in ZONES:
         zone_paths[bone] = paths[bone] + "/" + bone + "Zone"
-        nodes[bone]["children"].append(zone_node(bone, health_path, zone_paths[bone]))
+        nodes[bone]["children"].append(
+            zone_node(bone, health_path, zone_paths[bone], "Enemy" if enemy else "Player"))
     for bone, socket in SOCKETS.items():
         nodes[bone]["children"].append({"name": socket})
+    if not enemy:
+        for bone, sockets in PLAYER_SOCKETS.items():
+            for socket in sockets:
+                nodes[bone]["children"].append({"name": socket})
     nodes["Head"]["children"].append({
         "name": "Helmet", "position": [0, 0.2, 0], "scale": [0.27, 0.12, 0.29],
         "components": [{"type": "MeshRenderer", "fields": {"shape": 1, "color": COMMON["helmet"]}}]})
@@ -88,11 +99,30 @@ def body(palette, health_path):
     colours = dict(COMMON, **palette)
     for key, value in colours.items():
         text = text.replace('"@%s"' % key, json.dumps(value))
-    return json.loads(text), zone_paths
+    return json.loads(text), zone_paths, paths
+
+
+def player_handles(paths):
+    """The player's combat handles on his model, driven by the animation's
+    events: the grip and the upper-body aim, the second weapon, the grenade
+    and the reload."""
+    hand_r = paths["RightHand"]
+    hand_l = paths["LeftHand"]
+    return [
+        {"type": "PlayerIK", "fields": {"animator": "Model"}},
+        {"type": "PlayerSwapHandle", "fields": {
+            "playerIK": "Model", "LeftParentTrans": paths["UpperChest"] + "/BackSocket",
+            "RightGunParentTrans": paths["Hips"] + "/SideSocket"}},
+        {"type": "PlayerGrenadeThrowHandle", "fields": {
+            "leftHandTarget": hand_l + "/GrenadeSocket",
+            "rightHandTarget": hand_r + "/RightGrenadeSocket"}},
+        {"type": "PlayerReloadHandle", "fields": {
+            "playerIK": "Model", "magazinTarget": hand_l + "/MagazineSocket"}},
+    ]
 
 
 def character(name, palette, comment, enemy):
-    hips, zones = body(palette, "")
+    hips, zones, paths = body(palette, "", enemy)
     parts = [zones["Chest"], zones["Head"]] + [zones[b] for b in ZONES if b not in ("Chest", "Head")]
     model = {
         "name": "Model",
@@ -102,7 +132,7 @@ def character(name, palette, comment, enemy):
              "fields": {"controller": "Animation/Soldier", "bodyPartControls": parts}},
             {"type": "FootStepAudio",
              "fields": {"audioClips": ["Footstep_1", "Footstep_2", "Footstep_3", "Footstep_4"]}},
-        ],
+        ] + ([] if enemy else player_handles(paths)),
         "children": [hips],
     }
     root = {"comment": comment, "name": name, "components": [], "children": [model]}

@@ -11,7 +11,6 @@
 
 namespace game {
 
-
 void BodyPartControl::OnCreate() {
   collider = GetGameObject().GetComponent<engine::Collider>();
   // The bone follows the animation until the character dies.

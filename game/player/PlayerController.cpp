@@ -8,13 +8,16 @@
 #include <cmath>
 #include <string>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/resources/Templates.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/FieldTween.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "game/core/GameEnumNames.h"
 #include "game/data/DataController.h"
@@ -23,6 +26,7 @@
 #include "game/mission/SceneController.h"
 #include "game/mission/TimeController.h"
 #include "game/player/CharactorAnimatorController.h"
+#include "game/player/MagazinHandle.h"
 #include "game/player/ModelBoneRefrences.h"
 #include "game/player/PlayerGrenadeThrowHandle.h"
 #include "game/player/PlayerHealth.h"
@@ -36,6 +40,9 @@
 namespace game {
 
 namespace {
+
+// The socket in the soldier model's right hand that holds the weapon.
+constexpr std::string_view kHandSocket = "WeaponSocket";
 
 // The reload ring, the speed ramp and the framing tweens of the cover cycle.
 constexpr float kSpeedRampSeconds = 1.0f;
@@ -87,6 +94,12 @@ float FlatDistance(const glm::vec3& a, const glm::vec3& b) {
 // ---------------------------------------------------------------- lifetime
 
 void PlayerController::OnRegistration() {
+  // The navigation agent walks him; his body only follows, so the points'
+  // triggers see him without physics pushing him about.
+  if (engine::Rigidbody* body = GetGameObject().GetComponent<engine::Rigidbody>()) {
+    body->SetIsKinematic(true);
+    body->SetUseGravity(false);
+  }
   MissionLinks::Of(GetWorld()).player.Set(*this, *this);
   FightLinks::Of(GetWorld()).player.Set(*this, *this);
 }
@@ -142,8 +155,8 @@ void PlayerController::Init(const engine::Transform& spawnPoint, WeaponType main
   }
   if (const SoldierInGameData* soldier = store->GetCurrentSoldierIngameData()) data = *soldier;
   engine::Transform& self = GetTransform();
-  self.SetPosition(spawnPoint.GetPosition());
-  self.SetRotation(spawnPoint.GetRotation());
+  self.SetPosition(spawnPoint.position());
+  self.SetRotation(spawnPoint.rotation());
   safeTime_ = safeTime;
 
   // The fixed machine gun stands at its point: the soldier comes with his
@@ -168,6 +181,9 @@ void PlayerController::Init(const engine::Transform& spawnPoint, WeaponType main
   model->GetTransform().SetLocalRotation(glm::identity<glm::quat>());
   playerModel = model;
 
+  // The weapons go into the soldier's right hand.
+  if (shoot && !shoot->weaponContainerTrans)
+    shoot->weaponContainerTrans = model->FindDescendant(kHandSocket);
   const WeaponInGameData* mainWeapon = store->GetCurrentWeaponInGameData(carried);
   if (shoot && mainWeapon) shoot->SpawmMainWeapon(mainWeapon->ID);
 
@@ -255,7 +271,7 @@ void PlayerController::StartWave(const TargetCover& leg) {
   }
   currentPathIndex = 0;
   const engine::GameObject* first = patrolPath.empty() ? nullptr : patrolPath.front().Get();
-  SendAgentTo(first ? first->GetTransform().GetPosition() : next->GetTransform().GetPosition());
+  SendAgentTo(first ? first->GetTransform().position() : next->GetTransform().position());
 
   switch (currentState) {
     case PlayerState::Ready:
@@ -275,10 +291,10 @@ void PlayerController::StartWave(const TargetCover& leg) {
 void PlayerController::FollowPath(float dt) {
   if (engine::GameObject* model = playerModel.Get()) {
     engine::Transform& t = model->GetTransform();
-    t.SetLocalRotation(glm::slerp(t.GetLocalRotation(), glm::identity<glm::quat>(),
+    t.SetLocalRotation(glm::slerp(t.localRotation(), glm::identity<glm::quat>(),
                                   std::clamp(rotationSlerp * dt, 0.0f, 1.0f)));
   }
-  const glm::vec3 here = GetTransform().GetPosition();
+  const glm::vec3 here = GetTransform().position();
   const PlayerPoint* point = coverPoint.Get();
   const auto count = static_cast<std::int32_t>(patrolPath.size());
   if (currentPathIndex < count) {
@@ -286,21 +302,22 @@ void PlayerController::FollowPath(float dt) {
     const engine::GameObject* way = patrolPath[i].Get();
     // A way point that vanished counts as reached.
     if (!reachNode[i] &&
-        (!way || FlatDistance(here, way->GetTransform().GetPosition()) < kReachDistance)) {
+        (!way || FlatDistance(here, way->GetTransform().position()) < kReachDistance)) {
       reachNode[i] = true;
       ++currentPathIndex;
       const engine::GameObject* nextWay =
           currentPathIndex < count ? patrolPath[i + 1].Get() : nullptr;
       if (nextWay)
-        SendAgentTo(nextWay->GetTransform().GetPosition());
+        SendAgentTo(nextWay->GetTransform().position());
       else if (point)
-        SendAgentTo(point->GetTransform().GetPosition());
+        SendAgentTo(point->GetTransform().position());
     }
     return;
   }
-  if (!point || FlatDistance(here, point->GetTransform().GetPosition()) >= kReachDistance) return;
+  if (!point || FlatDistance(here, point->GetTransform().position()) >= kReachDistance) return;
   if (SupCamPoint* sup = point->supCamPoint.Get())
-    if (IAimCamera* camera = Camera()) camera->ChangeCamera(CameraType::Support, sup->GetTransform());
+    if (IAimCamera* camera = Camera())
+      camera->ChangeCamera(CameraType::Support, sup->GetTransform());
   MoveToCover();
 }
 
@@ -311,10 +328,11 @@ void PlayerController::StartMove() {
   const float full = moveSpeed;
   float* ramp = &speedRamp_;
   *ramp = 0.0f;
-  navSpeedTween = TweenField(*this, &PlayerController::speedRamp_, factor, kSpeedRampSeconds)
-                      .OnUpdate([agent, full, ramp] {
-                        if (engine::NavMeshAgent* a = agent.Get()) a->speed = full * *ramp;
-                      });
+  navSpeedTween =
+      engine::TweenField(*this, &PlayerController::speedRamp_, factor, kSpeedRampSeconds)
+          .OnUpdate([agent, full, ramp] {
+            if (engine::NavMeshAgent* a = agent.Get()) a->speed = full * *ramp;
+          });
   if (engine::NavMeshAgent* a = nav.Get()) a->SetEnabled(true);
   if (CharactorAnimatorController* anim = animatorController.Get()) anim->Move(factor);
   if (IAimCamera* camera = Camera()) camera->SetCamSideUseTween(kMoveCamSide, kMoveCamSideSeconds);
@@ -350,12 +368,12 @@ void PlayerController::MoveToCover() {
     // The turn and the slide take as long as the turn needs at the turning
     // rate, so a soldier already facing the cover settles at once.
     engine::Transform& self = GetTransform();
-    const glm::quat to = point->GetTransform().GetRotation();
-    const float dot = std::min(1.0f, std::abs(glm::dot(self.GetRotation(), to)));
+    const glm::quat to = point->GetTransform().rotation();
+    const float dot = std::min(1.0f, std::abs(glm::dot(self.rotation(), to)));
     const float angle = glm::degrees(2.0f * std::acos(dot));
     const float seconds = rotationSlerp > 0.0f ? angle / rotationSlerp : 0.0f;
     engine::TweenRotateQuaternion(self, to, seconds).SetEase(engine::Ease::OutSine);
-    engine::TweenMove(self, point->GetTransform().GetPosition(), seconds)
+    engine::TweenMove(self, point->GetTransform().position(), seconds)
         .SetEase(engine::Ease::OutSine);
   }
   StartRoutine(DelayActiveUI());
@@ -480,7 +498,7 @@ void PlayerController::ShootInputs(float dt) {
     float yaw = 0.0f;
     if (IAimCamera* camera = Camera()) yaw = YawOf(camera->GetTargetRotation());
     engine::Transform& t = model->GetTransform();
-    t.SetLocalRotation(glm::slerp(t.GetLocalRotation(), Yaw(yaw + rotationYOffset),
+    t.SetLocalRotation(glm::slerp(t.localRotation(), Yaw(yaw + rotationYOffset),
                                   std::clamp(rotationSlerp * dt, 0.0f, 1.0f)));
   }
   const bool held = IsAim();
@@ -550,7 +568,7 @@ void PlayerController::SetHorizontalYaw(float degrees) {
   engine::GameObject* model = playerModel.Get();
   if (!model) return;
   engine::Transform& t = model->GetTransform();
-  const glm::vec3 euler = glm::degrees(glm::eulerAngles(t.GetLocalRotation()));
+  const glm::vec3 euler = glm::degrees(glm::eulerAngles(t.localRotation()));
   engine::TweenLocalRotate(t, glm::vec3(euler.x, degrees, euler.z), kYawReturnSeconds);
 }
 
@@ -585,7 +603,7 @@ engine::Routine PlayerController::DelayShootToCover(float timeDelay) {
   CoverCamera();
   EndSlowMotion();
   if (engine::GameObject* model = playerModel.Get()) {
-    const float yaw = YawOf(model->GetTransform().GetLocalRotation());
+    const float yaw = YawOf(model->GetTransform().localRotation());
     if (yaw > maxHorizontalAngle)
       SetHorizontalYaw(maxHorizontalAngle);
     else if (yaw < minHorizontalAngle)
@@ -657,7 +675,7 @@ void PlayerController::OnGrenade() {
   if (!enemy || currentState != PlayerState::Cover) return;
   if (CharactorAnimatorController* anim = animatorController.Get()) anim->Holster();
   SetState(PlayerState::Swap);
-  StartRoutine(DelayChangeToGrenadeState(enemy->GetPosition(), true));
+  StartRoutine(DelayChangeToGrenadeState(enemy->position(), true));
 }
 
 void PlayerController::CoverToGrenade() {
@@ -675,7 +693,7 @@ engine::Routine PlayerController::DelayChangeToGrenadeState(glm::vec3 target, bo
   if (hasTarget) {
     if (PlayerGrenadeThrowHandle* handle = grenadeThrowHandle.Get())
       handle->targetPoint = target + glm::vec3(0.0f, 1.0f, 0.0f);
-    const glm::vec3 to = target - GetTransform().GetPosition();
+    const glm::vec3 to = target - GetTransform().position();
     if (glm::length(to) > 1e-5f)
       pitch = PitchOf(glm::quatLookAt(-glm::normalize(to), glm::vec3(0.0f, 1.0f, 0.0f)));
   } else if (IAimCamera* camera = Camera()) {
@@ -741,8 +759,9 @@ void PlayerController::ChangeToStateMachinegun(engine::GameObject& machineGun) {
   shoot->currentWeaponControl = gun;
   gun->ReloadAmmo();
   if (IAimCamera* camera = Camera()) {
-    engine::Transform* assembly = gun->gunAssemblyTrans.Get();
-    camera->ChangeCamera(CameraType::Machinegun, assembly ? *assembly : gun->GetTransform());
+    engine::GameObject* assembly = gun->gunAssemblyTrans.Get();
+    camera->ChangeCamera(CameraType::Machinegun,
+                         assembly ? assembly->GetTransform() : gun->GetTransform());
   }
   std::vector<WeaponInGameData> list;
   if (DataController* store = DataController::Instance())
@@ -782,8 +801,8 @@ engine::Routine PlayerController::DelayPickUpRocket(engine::Handle<RocketControl
   if (BaseWeaponControl* previous = CurrentWeapon(); previous && previous != launcher)
     previous->GetGameObject().SetActive(false);
   shoot->currentWeaponControl = launcher;
-  if (engine::Transform* container = shoot->weaponContainerTrans.Get()) {
-    launcher->GetTransform().SetParent(container, false);
+  if (engine::GameObject* container = shoot->weaponContainerTrans.Get()) {
+    launcher->GetTransform().SetParent(&container->GetTransform(), false);
     launcher->GetTransform().SetLocalPosition(glm::vec3(0.0f));
     launcher->GetTransform().SetLocalRotation(glm::identity<glm::quat>());
   }
@@ -797,7 +816,7 @@ engine::Routine PlayerController::DelayPickUpRocket(engine::Handle<RocketControl
 
 void PlayerController::GetHit() {
   CharactorAnimatorController* anim = animatorController.Get();
-  if (currentweaponType == WeaponType::Sniper || !anim || anim->IsInState("GetHit", 5)) return;
+  if (currentweaponType == WeaponType::Sniper || !anim || anim->IsPlayingState("GetHit", 5)) return;
   anim->GetHit(GetWorld().GetRandom().Range(0, 2));
 }
 
@@ -817,14 +836,18 @@ void PlayerController::OnDead() {
   }
   if (camera) {
     camera->ChangeCamera(CameraType::Dead);
-    camera->SetLookAt(GetHeadTargetTrans());
+    ModelBoneRefrences* bones = boneRefrences.Get();
+    PlayerIK* ik = bones ? bones->playerIK.Get() : nullptr;
+    engine::GameObject* upperChest = ik ? ik->upperChestBone.Get() : nullptr;
+    camera->SetLookAt(upperChest ? &upperChest->GetTransform() : GetHeadTargetTrans());
     camera->TriggerDeadImpulse();
   }
 }
 
 void PlayerController::Revive() {
   if (PlayerHealth* health = playerHealth.Get()) health->Revive();
-  if (CharactorAnimatorController* anim = animatorController.Get()) anim->SetAnimatorEnabled(true);
+  if (CharactorAnimatorController* anim = animatorController.Get())
+    if (engine::Animator* animator = anim->animator.Get()) animator->SetEnabled(true);
   if (IPlayerControls* controls = Controls()) controls->SetDisplay(true);
   if (IAimCamera* camera = Camera()) {
     camera->SetBlend(engine::BlendStyle::Cut, 0.0f);
@@ -842,12 +865,11 @@ void PlayerController::Revive() {
           camera->ChangeCamera(CameraType::Rocket);
           break;
         case WeaponType::Machinegun:
-          if (const BaseWeaponControl* weapon = CurrentWeapon()) {
+          if (BaseWeaponControl* weapon = CurrentWeapon()) {
             const auto* gun = dynamic_cast<const MachinegunControl*>(weapon);
-            engine::Transform* assembly = gun ? gun->gunAssemblyTrans.Get() : nullptr;
+            engine::GameObject* assembly = gun ? gun->gunAssemblyTrans.Get() : nullptr;
             camera->ChangeCamera(CameraType::Machinegun,
-                                 assembly ? *assembly : const_cast<engine::Transform&>(
-                                                            weapon->GetTransform()));
+                                 assembly ? assembly->GetTransform() : weapon->GetTransform());
           }
           break;
         default:
@@ -885,7 +907,8 @@ CoverDirection PlayerController::GetCoverDirection() const {
 engine::Transform* PlayerController::GetHeadTargetTrans() {
   ModelBoneRefrences* bones = boneRefrences.Get();
   PlayerIK* ik = bones ? bones->playerIK.Get() : nullptr;
-  return ik ? ik->ChestBone() : nullptr;
+  engine::GameObject* chest = ik ? ik->chestBone.Get() : nullptr;
+  return chest ? &chest->GetTransform() : nullptr;
 }
 
 }  // namespace game

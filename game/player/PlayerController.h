@@ -20,6 +20,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
 #include "game/core/Singleton.h"
@@ -28,21 +29,20 @@
 #include "game/mission/LevelDataRecords.h"
 #include "game/mission/MissionInterfaces.h"
 #include "game/mission/Points.h"
+#include "game/player/CharactorAnimatorController.h"
+#include "game/player/ModelBoneRefrences.h"
+#include "game/player/PlayerHealth.h"
+#include "game/player/PlayerShootController.h"
 
 namespace engine {
-class NavMeshAgent;
 class Transform;
 }  // namespace engine
 
 namespace game {
 
 class BaseWeaponControl;
-class CharactorAnimatorController;
 class MachinegunControl;
-class ModelBoneRefrences;
 class PlayerGrenadeThrowHandle;
-class PlayerHealth;
-class PlayerShootController;
 class PlayerSwapHandle;
 class RocketControl;
 

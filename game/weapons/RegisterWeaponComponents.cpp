@@ -4,6 +4,7 @@
 #include "game/player/MagazinHandle.h"
 #include "game/player/ModelBoneRefrences.h"
 #include "game/player/PlayerBars.h"
+#include "game/player/PlayerController.h"
 #include "game/player/PlayerGrenadeThrowHandle.h"
 #include "game/player/PlayerHealth.h"
 #include "game/player/PlayerIK.h"
@@ -30,6 +31,7 @@ void RegisterWeaponComponents() {
   r.Register<RocketProjectile>();
   r.Register<SniperProjectile>();
   r.Register<MagazinHandle>();
+  r.Register<PlayerController>();
   r.Register<PlayerShootController>();
   r.Register<PlayerHealth>();
   r.Register<PlayerIK>();
