@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "game/InputScript.h"
 #include "game/mission/StartupScene.h"
 
 namespace {
@@ -21,7 +23,7 @@ constexpr const char* kUsage = R"(marrowfield: Marrowfield in a window
 
 Usage:
   marrowfield [--data-dir DIR] [--content DIR] [--seed N] [--window WxH]
-              [--screenshot PATH --at SECONDS]
+              [--screenshot PATH --at SECONDS] [--script FILE]
 
   --content DIR       read the game's content from DIR (default: the content
                       folder the game was built with)
@@ -29,6 +31,9 @@ Usage:
                       each side from 1 to 16384)
   --screenshot PATH   save the frame drawn once SECONDS of real time have passed
                       (to a PNG file) and exit; SECONDS from 0 to 86400
+  --script FILE       play timed inputs on top of the player's (touches,
+                      buttons, keys, control flags; the same scripts as the
+                      headless program)
 )";
 
 }  // namespace
@@ -59,7 +64,8 @@ int main(int argc, char** argv) {
     std::printf("%s", kUsage);
     return 0;
   }
-  constexpr std::string_view kGameOptions[] = {"--data-dir", "--content", "--seed", "--window"};
+  constexpr std::string_view kGameOptions[] = {"--data-dir", "--content", "--seed", "--window",
+                                               "--script"};
   if (options.error.empty())
     options.error = app::RefuseOptionsOutside(options, "marrowfield", kGameOptions);
   if (options.error.empty() && !options.command.empty())
@@ -80,6 +86,15 @@ int main(int argc, char** argv) {
   engine::World world(std::make_unique<engine::RealClock>());
   const engine::World::Scope current(world);
   app::PrepareProcess(options, world);
+  std::optional<game::InputScript> script;
+  if (options.script) {
+    script = game::InputScript::Load(*options.script, error);
+    if (!script) {
+      std::fprintf(stderr, "marrowfield: script %s: %s\n", options.script->c_str(), error.c_str());
+      return 2;
+    }
+    script->Attach(world);
+  }
   game::BuildStartupScene(world);
   const int status = engine::RunWindow(world, window);
   if (!world.HasQuit()) world.Quit();

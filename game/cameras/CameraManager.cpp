@@ -153,6 +153,15 @@ void CameraManager::ChangeCamera(CameraType type) {
     trace.Emit("camera", {{"mode", CameraTypeName(type)}});
 }
 
+void CameraManager::FollowPlayer(engine::Transform& player) {
+  for (const CameraType type :
+       {CameraType::Base, CameraType::Sniper, CameraType::Rocket, CameraType::Dead}) {
+    const CameraBaseControl* control = GetControl(type);
+    engine::GameObject* pivot = control ? control->targetTrans.Get() : nullptr;
+    if (pivot) pivot->GetTransform().SetParent(&player, false);
+  }
+}
+
 void CameraManager::ChangeCamera(CameraType type, engine::Transform& target) {
   if (CameraBaseControl* chosen = GetControl(type)) chosen->SetTarget(&target.GetGameObject());
   ChangeCamera(type);

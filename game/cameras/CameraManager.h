@@ -69,6 +69,7 @@ class CameraManager final : public Singleton<CameraManager>, public IAimCamera {
 
   void ChangeCamera(CameraType type) override;
   void ChangeCamera(CameraType type, engine::Transform& target) override;
+  void FollowPlayer(engine::Transform& player) override;
   void SetBlend(engine::BlendStyle style, float time) override;
   void SetActive(bool active) override;
   void SetActiveLensRenderCamera(bool active) override;

@@ -122,6 +122,10 @@ class IAimCamera {
 
   virtual void ChangeCamera(CameraType type) = 0;
   virtual void ChangeCamera(CameraType type, engine::Transform& target) = 0;
+  // The pivots of the cameras that ride with the soldier (Base, Sniper,
+  // Rocket, Dead) go under `player`, keeping their offsets, so those cameras
+  // follow him from cover to cover.
+  virtual void FollowPlayer(engine::Transform& player) = 0;
   virtual void SetBlend(engine::BlendStyle style, float time) = 0;
   virtual void SetActive(bool isActive) = 0;
   virtual void SetActiveLensRenderCamera(bool isActive) = 0;

@@ -164,6 +164,7 @@ void PlayerController::Init(const engine::Transform& spawnPoint, WeaponType main
   // counts as armed with it until then.
   const WeaponType carried = mainType == WeaponType::Machinegun ? WeaponType::SMG : mainType;
   currentweaponType = carried;
+  if (IAimCamera* camera = Camera()) camera->FollowPlayer(self);
   if (IAimCamera* camera = Camera(); camera && mainType != WeaponType::Machinegun)
     camera->ChangeCamera(mainType == WeaponType::Sniper ? CameraType::Sniper : CameraType::Base);
 

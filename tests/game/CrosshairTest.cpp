@@ -33,6 +33,7 @@ class FakeCamera final : public IAimCamera {
   engine::Camera* MainCamera() override { return nullptr; }
   void ChangeCamera(CameraType) override {}
   void ChangeCamera(CameraType, engine::Transform&) override {}
+  void FollowPlayer(engine::Transform&) override {}
   void SetBlend(engine::BlendStyle, float) override {}
   void SetActive(bool) override {}
   void SetActiveLensRenderCamera(bool) override {}
