@@ -404,6 +404,10 @@ engine::Routine PlayerController::DelayShootToMove() {
   StopRoutine(delayCanShoot);
   if (PlayerHealth* health = playerHealth.Get()) health->CanTakeDame(false);
   if (currentweaponType == WeaponType::Sniper) {
+    // The rifle returns on release, and only while no return has begun:
+    // the leg must not count as one, or a soldier still aiming would never
+    // come back to cover to walk it.
+    isOutShoot = false;
     co_await engine::WaitForRoutine(StartRoutine(WaitCoverToMove()));
     co_return;
   }
@@ -568,9 +572,8 @@ void PlayerController::ShowWeaponState() {
 void PlayerController::SetHorizontalYaw(float degrees) {
   engine::GameObject* model = playerModel.Get();
   if (!model) return;
-  engine::Transform& t = model->GetTransform();
-  const glm::vec3 euler = glm::degrees(glm::eulerAngles(t.localRotation()));
-  engine::TweenLocalRotate(t, glm::vec3(euler.x, degrees, euler.z), kYawReturnSeconds);
+  // The model only ever turns about the vertical.
+  engine::TweenLocalRotateQuaternion(model->GetTransform(), Yaw(degrees), kYawReturnSeconds);
 }
 
 engine::Routine PlayerController::DelayShootToCover(float timeDelay) {

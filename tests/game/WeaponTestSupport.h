@@ -69,7 +69,8 @@ class FakeCamera final : public IAimCamera {
   glm::vec3 GetAimTargetPosition() const override { return aimPoint; }
   const engine::RaycastHit& AimHit() const override { return aimHit; }
   bool IsAimTarget(std::uint32_t) const override { return false; }
-  glm::quat GetTargetRotation() override { return glm::identity<glm::quat>(); }
+  glm::quat targetRotation = glm::identity<glm::quat>();
+  glm::quat GetTargetRotation() override { return targetRotation; }
   float GetStability() const override { return 0.0f; }
   engine::Transform* RigTransform() override { return rig; }
   engine::Camera* MainCamera() override { return nullptr; }
