@@ -12,49 +12,12 @@
 #include "game/data/DataController.h"
 #include "game/weapons/CrosshairControl.h"
 #include "support/UiCanvas.h"
+#include "tests/game/WeaponTestSupport.h"
 
 namespace game {
 namespace {
 
-// The camera as the crosshair sees it: what lies under the centre ray and
-// how unsteady the view is.
-class FakeCamera final : public IAimCamera {
- public:
-  std::uint32_t underRay = 0;  // the layer mask of what the ray rests on
-  float stability = 0.0f;
-  engine::RaycastHit hit;
-
-  glm::vec3 GetAimTargetPosition() const override { return {}; }
-  const engine::RaycastHit& AimHit() const override { return hit; }
-  bool IsAimTarget(std::uint32_t mask) const override { return (mask & underRay) != 0; }
-  glm::quat GetTargetRotation() override { return glm::identity<glm::quat>(); }
-  float GetStability() const override { return stability; }
-  engine::Transform* RigTransform() override { return nullptr; }
-  engine::Camera* MainCamera() override { return nullptr; }
-  void ChangeCamera(CameraType) override {}
-  void ChangeCamera(CameraType, engine::Transform&) override {}
-  void FollowPlayer(engine::Transform&) override {}
-  void SetBlend(engine::BlendStyle, float) override {}
-  void SetActive(bool) override {}
-  void SetActiveLensRenderCamera(bool) override {}
-  void MoveState() override {}
-  void CoverState(CoverType, CoverDirection) override {}
-  void CoverSunCamState(CoverType, CoverDirection, float) override {}
-  void AimState(CoverType, CoverDirection) override {}
-  void TriggerRecoilSMGImpulse() override {}
-  void TriggerRecoilSniperImpulse() override {}
-  void TriggerRecoilMachinegunImpulse() override {}
-  void TriggerRecoilRocketImpulse() override {}
-  void TriggerSmallExplosionImpulse() override {}
-  void TriggerBigExplosionImpulse() override {}
-  void TriggerDeadImpulse() override {}
-  void SetCamSideUseTween(float, float) override {}
-  void SetVerticalArmLengthUseTween(float, float) override {}
-  void SetVerticalFOVUseTween(float, float, std::function<void()>) override {}
-  void SetCamDistanceUseTween(float, float) override {}
-  void SetDamping(const glm::vec3&, float) override {}
-  void SetLookAt(engine::Transform*) override {}
-};
+using testing::FakeCamera;
 
 class Crosshairs : public ::testing::Test {
  protected:

@@ -58,20 +58,24 @@ class RecordingTarget : public engine::Component,
   }
 };
 
+// The aim camera: where it aims, what lies under its centre ray (as a layer
+// mask) and how unsteady the view is; it counts the SMG kicks.
 class FakeCamera final : public IAimCamera {
  public:
   glm::vec3 aimPoint{0.0f, 0.0f, 20.0f};
   engine::RaycastHit aimHit;
   engine::Transform* rig = nullptr;
+  std::uint32_t underRay = 0;
+  float stability = 0.0f;
+  glm::quat targetRotation = glm::identity<glm::quat>();
   int smgKicks = 0;
   bool active = true;
 
   glm::vec3 GetAimTargetPosition() const override { return aimPoint; }
   const engine::RaycastHit& AimHit() const override { return aimHit; }
-  bool IsAimTarget(std::uint32_t) const override { return false; }
-  glm::quat targetRotation = glm::identity<glm::quat>();
+  bool IsAimTarget(std::uint32_t mask) const override { return (mask & underRay) != 0; }
   glm::quat GetTargetRotation() override { return targetRotation; }
-  float GetStability() const override { return 0.0f; }
+  float GetStability() const override { return stability; }
   engine::Transform* RigTransform() override { return rig; }
   engine::Camera* MainCamera() override { return nullptr; }
   void ChangeCamera(CameraType) override {}
