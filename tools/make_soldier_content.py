@@ -8,6 +8,7 @@ is a child of its bone holding the look, a collider, a rigid body and a
 BodyPartControl, so the zone falls away as a ragdoll piece at death.
 """
 import json
+import math
 import os
 
 BONES = [  # name, parent, offset
@@ -162,39 +163,268 @@ def write(path, data):
         f.write("\n")
 
 
-def clip(name, length, keys, loop=False, events=()):
-    """keys: bone -> list of (time, euler degrees)."""
-    tracks = [{"bone": bone, "rotation": [{"t": t, "euler": list(e)} for t, e in frames]}
-              for bone, frames in keys.items()]
-    out = {"name": name, "length": length, "loop": loop, "tracks": tracks}
+# --- Motion -----------------------------------------------------------------
+# Axes of the rig: it faces +Z with +X to its right and +Y up. A positive X
+# rotation tips a bone's +Y towards +Z (the spine leans forward, a hanging
+# leg swings back); a positive Z rotation lifts the right arm (+X) and lowers
+# the left (-X). Rather than guess Euler angles, the poses below place the
+# hands and feet and solve the limbs with two-bone IK: the arms in the upper
+# chest's frame, so the rifle follows the torso on every layer, the legs in
+# the model's frame, so the feet stay on the ground.
+
+
+def qmul(a, b):
+    aw, ax, ay, az = a
+    bw, bx, by, bz = b
+    return (aw * bw - ax * bx - ay * by - az * bz, aw * bx + ax * bw + ay * bz - az * by,
+            aw * by - ax * bz + ay * bw + az * bx, aw * bz + ax * by - ay * bx + az * bw)
+
+
+def qinv(q):
+    return (q[0], -q[1], -q[2], -q[3])
+
+
+def qrot(q, v):
+    w, x, y, z = qmul(qmul(q, (0.0,) + tuple(v)), qinv(q))
+    return (x, y, z)
+
+
+def axis_angle(axis, degrees):
+    h = math.radians(degrees) / 2
+    s = math.sin(h)
+    return (math.cos(h), axis[0] * s, axis[1] * s, axis[2] * s)
+
+
+def from_euler(e):
+    """The engine's order: roll (Z), then pitch (X), then yaw (Y)."""
+    return qmul(axis_angle((0, 1, 0), e[1]), qmul(axis_angle((1, 0, 0), e[0]), axis_angle((0, 0, 1), e[2])))
+
+
+def to_euler(q):
+    w, x, y, z = q
+    m12 = 2 * (y * z - w * x)
+    m02 = 2 * (x * z + w * y)
+    m22 = 1 - 2 * (x * x + y * y)
+    m10 = 2 * (x * y + w * z)
+    m11 = 1 - 2 * (x * x + z * z)
+    ex = math.degrees(math.asin(max(-1.0, min(1.0, -m12))))
+    ey = math.degrees(math.atan2(m02, m22))
+    ez = math.degrees(math.atan2(m10, m11))
+    return tuple(round(v, 1) + 0.0 for v in (ex, ey, ez))
+
+
+def vadd(a, b):
+    return tuple(x + y for x, y in zip(a, b))
+
+
+def vsub(a, b):
+    return tuple(x - y for x, y in zip(a, b))
+
+
+def vmul(a, s):
+    return tuple(x * s for x in a)
+
+
+def dot(a, b):
+    return sum(x * y for x, y in zip(a, b))
+
+
+def cross(a, b):
+    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
+
+
+def norm(a):
+    n = math.sqrt(dot(a, a))
+    return vmul(a, 1 / n)
+
+
+def arc(a, b):
+    """The shortest rotation taking unit vector a onto unit vector b."""
+    c = cross(a, b)
+    w = 1 + dot(a, b)
+    if w < 1e-6:  # opposite: turn half way round any perpendicular axis
+        c = cross(a, (0, 0, 1)) if abs(a[2]) < 0.9 else cross(a, (0, 1, 0))
+        w = 0.0
+    n = math.sqrt(w * w + dot(c, c))
+    return (w / n, c[0] / n, c[1] / n, c[2] / n)
+
+
+def frame(forward, up):
+    """The rotation taking +Z onto forward and +Y as near up as it can."""
+    f = norm(forward)
+    r = norm(cross(up, f))
+    u = cross(f, r)
+    # Rotation matrix columns r, u, f to a quaternion.
+    m = ((r[0], u[0], f[0]), (r[1], u[1], f[1]), (r[2], u[2], f[2]))
+    tr = m[0][0] + m[1][1] + m[2][2]
+    if tr > 0:
+        s = math.sqrt(tr + 1) * 2
+        return (s / 4, (m[2][1] - m[1][2]) / s, (m[0][2] - m[2][0]) / s, (m[1][0] - m[0][1]) / s)
+    i = max(range(3), key=lambda k: m[k][k])
+    j, k = (i + 1) % 3, (i + 2) % 3
+    s = math.sqrt(1 + m[i][i] - m[j][j] - m[k][k]) * 2
+    q = [0.0, 0.0, 0.0, 0.0]
+    q[0] = (m[k][j] - m[j][k]) / s
+    q[1 + i] = s / 4
+    q[1 + j] = (m[j][i] + m[i][j]) / s
+    q[1 + k] = (m[k][i] + m[i][k]) / s
+    return tuple(q)
+
+
+OFFSET = {name: offset for name, _, offset in BONES}
+ARM = (OFFSET["RightLowerArm"][0], OFFSET["RightHand"][0])  # 0.28, 0.26
+LEG = (-OFFSET["RightLowerLeg"][1], -OFFSET["RightFoot"][1])  # 0.43, 0.42
+ANKLE = 0.07  # height of the foot bone above the ground when standing
+
+
+def two_bone(root, target, lengths, pole):
+    """Directions of the upper and lower bone reaching from root to target,
+    the middle joint bending towards pole."""
+    a, b = lengths
+    to = vsub(target, root)
+    d = max(abs(a - b) + 1e-3, min(math.sqrt(dot(to, to)), (a + b) * 0.999))
+    n = norm(to)
+    p = vsub(pole, vmul(n, dot(pole, n)))
+    p = norm(p)
+    cos_a = (a * a + d * d - b * b) / (2 * a * d)
+    sin_a = math.sqrt(max(0.0, 1 - cos_a * cos_a))
+    mid = vadd(root, vmul(vadd(vmul(n, cos_a), vmul(p, sin_a)), a))
+    end = vadd(root, vmul(n, d))
+    return norm(vsub(mid, root)), norm(vsub(end, mid))
+
+
+def arm(side, hand, pole, hand_rot=None):
+    """Local rotations of one arm reaching `hand` (upper chest frame)."""
+    sign = 1 if side == "Right" else -1
+    shoulder = vadd(OFFSET[side + "Shoulder"], OFFSET[side + "UpperArm"])
+    up_dir, low_dir = two_bone(shoulder, hand, ARM, pole)
+    rest = (sign, 0, 0)
+    g_up = arc(rest, up_dir)
+    g_low = arc(rest, low_dir)
+    out = {side + "UpperArm": g_up, side + "LowerArm": qmul(qinv(g_up), g_low)}
+    out[side + "Hand"] = qmul(qinv(g_low), hand_rot if hand_rot else g_low)
+    return out
+
+
+def rifle(grip, forward, up=(0, 1, 0), fore_end=0.24, right_pole=(0.3, -1, -0.3),
+          left_pole=(-0.4, -1, -0.2), left_hand=None):
+    """Both arms on the weapon: the grip in the right hand (the weapon's +Z
+    along `forward`), the left hand on the fore-end ahead of it."""
+    f = norm(forward)
+    rot = frame(f, up)
+    if left_hand is None:
+        left_hand = vadd(vadd(grip, vmul(f, fore_end)), qrot(rot, (0, -0.04, 0)))
+    pose = arm("Right", grip, right_pole, rot)
+    pose.update(arm("Left", left_hand, left_pole))
+    return pose
+
+
+def legs(hips_pos, hips_euler, feet, knee=(0, 0, 1)):
+    """Hips and both legs, the feet placed in the model's frame."""
+    hr = from_euler(hips_euler)
+    pose = {"Hips": hr}
+    for side, foot in zip(("Left", "Right"), feet):
+        joint = vadd(hips_pos, qrot(hr, OFFSET[side + "UpperLeg"]))
+        up_dir, low_dir = two_bone(joint, foot, LEG, qrot(hr, knee))
+        g_up = arc((0, -1, 0), up_dir)
+        g_low = arc((0, -1, 0), low_dir)
+        pose[side + "UpperLeg"] = qmul(qinv(hr), g_up)
+        pose[side + "LowerLeg"] = qmul(qinv(g_up), g_low)
+    return pose
+
+
+def eulers(pose):
+    return {bone: from_euler(e) for bone, e in pose.items()}
+
+
+STAND_FEET = ((-0.11, ANKLE, 0.02), (0.11, ANKLE, -0.04))
+STAND = dict(legs((0, 0.97, 0), (0, 0, 0), STAND_FEET))
+HIPS_STAND = (0, 0.97, 0)
+# Rifle at the chest, muzzle down and forward, across the body to the left.
+PORT = rifle((0.13, -0.2, 0.2), (-0.45, -0.55, 0.7), up=(0.3, 0.6, 0.2))
+# Shouldered: the stock at the right shoulder, the weapon along the view.
+SHOULDERED = rifle((0.1, 0.04, 0.22), (0, 0, 1), fore_end=0.22)
+TORSO_UP = eulers({"Spine": (0, 0, 0), "Chest": (0, 0, 0), "Neck": (0, 0, 0), "Head": (0, 0, 0)})
+
+
+def keyed(frames):
+    """frames: list of (time, {bone: quaternion}, hips position or None) ->
+    tracks of local rotation keys (and hips position keys)."""
+    bones = []
+    for _, pose, _ in frames:
+        bones += [b for b in pose if b not in bones]
+    tracks = []
+    for bone in bones:
+        track = {"bone": bone, "rotation": [
+            {"t": round(t, 3), "euler": list(to_euler(pose[bone]))} for t, pose, _ in frames if bone in pose]}
+        if bone == "Hips" and any(h for _, _, h in frames):
+            track["position"] = [{"t": round(t, 3), "p": [round(v, 3) for v in h]} for t, _, h in frames if h]
+        tracks.append(track)
+    return tracks
+
+
+def clip(name, length, frames, loop=False, events=()):
+    out = {"name": name, "length": length, "loop": loop, "tracks": keyed(frames)}
     if events:
         out["events"] = [{"name": n, "normalizedTime": t} for n, t in events]
     return out
 
 
-def still(pose, length=1.0):
-    return {bone: [(0.0, e), (length, e)] for bone, e in pose.items()}
+def still(pose, length=1.0, hips=None):
+    return [(0.0, pose, hips), (length, pose, hips)]
 
 
-ARMS_RIFLE = {"RightUpperArm": (0, -20, 70), "RightLowerArm": (0, -80, 0),
-              "LeftUpperArm": (0, 40, -60), "LeftLowerArm": (0, 70, 0)}
-AIM = dict(ARMS_RIFLE, RightUpperArm=(0, -60, 80), LeftUpperArm=(0, 70, -80))
-CROUCH = {"Hips": (0, 0, 0), "LeftUpperLeg": (-80, 0, 0), "LeftLowerLeg": (110, 0, 0),
-          "RightUpperLeg": (-30, 0, 0), "RightLowerLeg": (120, 0, 0), "Spine": (25, 0, 0)}
+def merge(*poses):
+    out = {}
+    for p in poses:
+        out.update(p)
+    return out
 
 
-def gait(period, swing):
-    legs = {}
-    for side, phase in (("Left", 0.0), ("Right", 0.5)):
-        ts = [0.0, 0.25, 0.5, 0.75, 1.0]
-        angles = [swing, 0, -swing, 0, swing]
-        shift = int(phase * 4)
-        angles = angles[shift:-1] + angles[:shift] + [angles[shift]]
-        legs[side + "UpperLeg"] = [(round(t * period, 3), (a, 0, 0)) for t, a in zip(ts, angles)]
-        legs[side + "LowerLeg"] = [(round(t * period, 3), (max(0, -a) * 1.2 + 5, 0, 0)) for t, a in zip(ts, angles)]
-    legs.update(still(ARMS_RIFLE, period))
-    legs["Spine"] = [(0.0, (8, 0, 0)), (period, (8, 0, 0))]
-    return legs
+def blend_q(a, b, t):
+    d = dot(a, b)
+    if d < 0:
+        b, d = tuple(-v for v in b), -d
+    if d > 0.9995:
+        q = tuple(x + (y - x) * t for x, y in zip(a, b))
+    else:
+        th = math.acos(d)
+        s = math.sin(th)
+        q = tuple(x * math.sin((1 - t) * th) / s + y * math.sin(t * th) / s for x, y in zip(a, b))
+    n = math.sqrt(dot(q, q))
+    return tuple(v / n for v in q)
+
+
+def foot_height(hips_pos, pose, side):
+    hr = pose["Hips"]
+    g_up = qmul(hr, pose[side + "UpperLeg"])
+    g_low = qmul(g_up, pose[side + "LowerLeg"])
+    knee = vadd(vadd(hips_pos, qrot(hr, OFFSET[side + "UpperLeg"])), qrot(g_up, (0, -LEG[0], 0)))
+    return vadd(knee, qrot(g_low, (0, -LEG[1], 0)))[1]
+
+
+def gait(period, swing, knee, lean, sway, samples=8):
+    """Legs swinging in opposition (the left foot strikes at 0, the right at
+    half), the rifle arms and the shoulders countering them, the hips
+    riding so the lower foot stays on the ground."""
+    frames = []
+    for i in range(samples + 1):
+        p = i / samples
+        c = math.cos(2 * math.pi * p)
+        pose = {"Hips": from_euler((lean, -4 * c * swing / 25, 0))}
+        for side, ph in (("Left", 0.0), ("Right", 0.5)):
+            thigh = -swing * math.cos(2 * math.pi * (p - ph))
+            bend = 4 + knee * max(0.0, math.sin(2 * math.pi * (p - ph - 0.5)))
+            pose[side + "UpperLeg"] = from_euler((thigh - lean, 0, 0))
+            pose[side + "LowerLeg"] = from_euler((bend, 0, 0))
+        low = min(foot_height((0, 0, 0), pose, s) for s in ("Left", "Right"))
+        hips = (0, ANKLE - low, 0)
+        pose.update(eulers({"Spine": (0, 6 * c * swing / 25, 0), "Chest": (0, 0, 0),
+                            "Neck": (-lean * 0.6, 0, 0), "Head": (0, 0, 0)}))
+        grip_shift = (0, 0.015 * abs(c), -sway * c)
+        pose.update(rifle(vadd((0.13, -0.2, 0.2), grip_shift), (-0.45, -0.55, 0.7), up=(0.3, 0.6, 0.2)))
+        frames.append((round(p * period, 3), pose, hips))
+    return frames
 
 
 def controller():
@@ -203,30 +433,78 @@ def controller():
          ("reload_type", "float"), ("grenade", "trigger"), ("grenade_cancer", "trigger"),
          ("is_throw", "trigger"), ("weapon_type", "float"), ("alarm", "bool"), ("get_hit", "trigger"),
          ("hit_type", "float"), ("is_recoil", "trigger"), ("is_holster", "trigger"), ("is_equip", "trigger")]
+    port_grip, port_fwd, port_up = (0.13, -0.2, 0.2), (-0.45, -0.55, 0.7), (0.3, 0.6, 0.2)
+    port_rot = frame(norm(port_fwd), port_up)
+    mag_well = vadd(vadd(port_grip, vmul(norm(port_fwd), 0.09)), qrot(port_rot, (0, -0.09, 0)))
+    belt = (-0.15, -0.33, 0.13)
+    fore_end = vadd(vadd(port_grip, vmul(norm(port_fwd), 0.24)), qrot(port_rot, (0, -0.04, 0)))
+    breathe = [(t, merge(STAND, PORT, eulers({"Spine": (0, 0, 0), "Chest": (c, 0, 0), "Neck": (-c, 0, 0),
+                                               "Head": (0, 0, 0)})), HIPS_STAND)
+               for t, c in ((0.0, 0), (1.0, 2.0), (2.0, 0))]
+    high = merge(legs((0, 0.95, 0), (0, 15, 0), ((-0.16, ANKLE, 0.06), (0.14, ANKLE, -0.1))),
+                 eulers({"Spine": (3, -10, 0), "Chest": (0, -5, 0), "Neck": (0, 0, 0), "Head": (0, 0, 0)}),
+                 rifle((0.13, -0.14, 0.2), (-0.3, 0.35, 0.9), up=(0.3, 0.6, -0.2)))
+    low_hips = (0, 0.5, -0.06)
+    low = merge(legs(low_hips, (20, 0, 0), ((-0.17, ANKLE, 0.22), (0.16, ANKLE, -0.1)), knee=(0, 0.3, 1)),
+                eulers({"Spine": (10, 0, 0), "Chest": (4, 0, 0), "Neck": (-16, 0, 0), "Head": (-16, 0, 0)}),
+                PORT)
+    aim_torso = eulers({"Spine": (-3, 0, 0), "Chest": (0, 0, 0), "Neck": (4, 0, 0), "Head": (6, 0, -10)})
+
+    def kicked(back, lift, spine):
+        f = (0, math.sin(math.radians(lift)), math.cos(math.radians(lift)))
+        torso = eulers({"Spine": (-3 - spine, 0, 0), "Chest": (-spine * 0.5, 0, 0), "Neck": (4, 0, 0),
+                        "Head": (6, 0, -10)})
+        return merge(torso, rifle((0.1, 0.04 + back * 0.3, 0.22 - back), f, fore_end=0.22))
+
+    def right(hand, fwd, up=(0, 1, 0), pole=(0.3, -1, -0.3)):
+        return arm("Right", hand, pole, frame(norm(fwd), up))
+
+    def left(hand, pole=(-0.4, -1, -0.2)):
+        return arm("Left", hand, pole)
+
+    port_right = right(port_grip, port_fwd, port_up)
+    over_shoulder = right((0.22, 0.3, -0.22), (0, 1, -0.2), (0, 0, 1), pole=(1, -0.3, -0.2))
+    behind = right((0.16, 0.22, -0.1), (0.1, 1, 0.1), (0, 0, 1), pole=(1, 0, -0.3))
+    hit = [(0.0, TORSO_UP, None),
+           (0.08, eulers({"Spine": (-14, 0, 4), "Chest": (-6, 0, 0), "Neck": (-10, 0, 0), "Head": (-14, 0, 0)}),
+            None),
+           (0.4, TORSO_UP, None)]
     clips = [
-        clip("Idle", 2.0, still(ARMS_RIFLE, 2.0), loop=True),
-        clip("CoverHigh", 1.0, still(dict(ARMS_RIFLE, Spine=(5, 0, 0))), loop=True),
-        clip("CoverLow", 1.0, still(dict(ARMS_RIFLE, **CROUCH)), loop=True),
-        clip("Walk", 1.0, gait(1.0, 25), loop=True,
+        clip("Idle", 2.0, breathe, loop=True),
+        clip("CoverHigh", 1.0, still(high, 1.0, (0, 0.95, 0)), loop=True),
+        clip("CoverLow", 1.0, still(low, 1.0, low_hips), loop=True),
+        clip("Walk", 1.0, gait(1.0, 22, 40, 3, 0.03), loop=True,
              events=[("TriggerFootStep", 0.0), ("TriggerFootStep", 0.5)]),
-        clip("Run", 0.6, gait(0.6, 45), loop=True,
+        clip("Run", 0.6, gait(0.6, 38, 75, 14, 0.05), loop=True,
              events=[("TriggerFootStep", 0.0), ("TriggerFootStep", 0.5)]),
-        clip("Aim", 1.0, still(AIM), loop=True),
-        clip("Recoil", 0.15, {"RightUpperArm": [(0, (0, -60, 80)), (0.05, (0, -60, 95)), (0.15, (0, -60, 80))],
-                              "Spine": [(0, (0, 0, 0)), (0.05, (-6, 0, 0)), (0.15, (0, 0, 0))]}),
-        clip("Reload", 1.6, {"LeftUpperArm": [(0, (0, 40, -60)), (0.4, (30, 10, -20)), (0.9, (30, 10, -20)), (1.6, (0, 40, -60))],
-                             "LeftLowerArm": [(0, (0, 70, 0)), (0.4, (0, 20, 0)), (1.2, (0, 90, 0)), (1.6, (0, 70, 0))]},
+        clip("Aim", 1.0, still(merge(aim_torso, SHOULDERED)), loop=True),
+        clip("Recoil", 0.15, [(0.0, kicked(0, 0, 0), None), (0.04, kicked(0.045, 7, 5), None),
+                              (0.15, kicked(0, 0, 0), None)]),
+        # The left hand strips the magazine (out at a quarter), fetches a
+        # fresh one from the belt (at half), seats it (three quarters) and
+        # goes back to the fore-end.
+        clip("Reload", 1.6, [(0.0, left(fore_end), None), (0.3, left(mag_well), None),
+                             (0.45, left(vadd(mag_well, (0, -0.06, 0.0))), None),
+                             (0.8, left(belt, pole=(-1, -0.3, -0.3)), None), (1.05, left(vadd(mag_well, (0, -0.08, 0))), None),
+                             (1.2, left(mag_well), None), (1.52, left(fore_end), None)],
              events=[("ReloadStart", 0.05), ("ReloadDump", 0.25), ("ReloadTake", 0.5),
                      ("ReloadPut", 0.75), ("ReloadEnd", 0.95)]),
-        clip("Throw", 1.2, {"RightUpperArm": [(0, (0, 0, 70)), (0.4, (-150, 0, 30)), (0.7, (-40, 0, 60)), (1.2, (0, -20, 70))],
-                            "RightLowerArm": [(0, (0, -80, 0)), (0.4, (0, -120, 0)), (0.7, (0, -10, 0)), (1.2, (0, -80, 0))]},
+        # The grenade leaves the hand at the top of the forward swing.
+        clip("Throw", 1.2, [(0.0, port_right, None), (0.18, right((0.08, -0.05, 0.25), (0, 1, 0.3), (0, 0, -1)), None),
+                            (0.5, over_shoulder, None),
+                            (0.66, right((0.18, 0.3, 0.42), (0, 0.6, 1), (0, 1, 0), pole=(1, -0.5, 0)), None),
+                            (0.9, right((0.05, -0.12, 0.42), (0, -0.5, 1), (0, 1, 0)), None),
+                            (1.14, port_right, None)],
              events=[("SpawmGrenade", 0.15), ("GrenadeThow", 0.55), ("GrenadeThowEnd", 0.95)]),
-        clip("Holster", 0.5, {"RightUpperArm": [(0, (0, -20, 70)), (0.5, (-120, 0, 20))]},
+        # The weapon goes over the right shoulder to the back...
+        clip("Holster", 0.5, [(0.0, port_right, None), (0.25, right((0.2, 0.12, 0.12), (0, 1, 0.4), (0, 0, -1)), None),
+                              (0.45, behind, None)],
              events=[("OnHolsterStart", 0.0), ("OnHolster", 0.9)]),
-        clip("Equip", 0.5, {"RightUpperArm": [(0, (-120, 0, 20)), (0.5, (0, -20, 70))]},
+        # ...and the next comes out from there into the ready grip.
+        clip("Equip", 0.5, [(0.0, behind, None), (0.2, right((0.2, 0.12, 0.12), (0, 1, 0.4), (0, 0, -1)), None),
+                            (0.45, port_right, None)],
              events=[("OnEquip", 0.1), ("OnEquipEnd", 0.95)]),
-        clip("GetHit", 0.4, {"Spine": [(0, (0, 0, 0)), (0.1, (-15, 0, 5)), (0.4, (0, 0, 0))],
-                             "Head": [(0, (0, 0, 0)), (0.1, (-25, 0, 0)), (0.4, (0, 0, 0))]}),
+        clip("GetHit", 0.4, hit),
     ]
 
     def on(p, mode="If", threshold=None):
