@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "game/core/GameConstain.h"
 #include "game/core/MessageManager.h"
+#include "game/enemies/KillCamera.h"
 #include "game/mission/GameManager.h"
 #include "game/mission/TimeController.h"
 #include "game/weapons/DamageTrace.h"
@@ -21,6 +22,8 @@ namespace {
 constexpr float kSlowScale = 0.5f;
 constexpr float kSlowDuration = 0.2f;
 constexpr float kSlowHold = 0.5f;
+// Seconds the camera takes to ease over to the kill camera.
+constexpr float kKillCameraBlend = 0.25f;
 
 WeaponType PlayerWeapon(engine::World& world) {
   const IFightPlayer* player = FightLinks::Of(world).player.Get();
@@ -176,6 +179,9 @@ void TrainingTarget::Dead(const glm::vec3& direction) {
     if (level->GetEnemyCount() == 0) {
       if (TimeController* time = RegisteredIn<TimeController>(&world))
         time->DoSlowMotion(kSlowScale, kSlowDuration, kSlowHold, true);
+      if (level->IsLastWave())
+        ShowKillCamera(world, GetTransform(), patrolPoint.Get(), animatorController.Get(),
+                       kKillCameraBlend);
       level->ActiveNextEnemiesWave();
     }
   }

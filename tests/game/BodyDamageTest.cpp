@@ -10,6 +10,7 @@
 #include "LevelTestSupport.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/weapons/Explosion.h"
+#include "tests/game/WeaponTestSupport.h"
 
 namespace game::body_test {
 namespace {
@@ -230,6 +231,9 @@ TEST_F(BodyDamageTest, ADeadTargetFreesItsCoverBeforeTheNextGroupStarts) {
   bus->AddSubcriber(VellMessageType::OnKillEnermy, &kills);
   bus->AddSubcriber(VellMessageType::OnHeadShoot, &kills);
 
+  testing::FakeCamera camera;
+  FightLinks::Of(world).camera.Set(std::shared_ptr<IAimCamera>(&camera, [](IAimCamera*) {}));
+
   level->InitWave();
   level->StartWave();
   Wait(0.5);
@@ -247,6 +251,14 @@ TEST_F(BodyDamageTest, ADeadTargetFreesItsCoverBeforeTheNextGroupStarts) {
                                                     BadgeType::HeadShoot}));
   Wait(TrainingTargetHealth::kRemovalDelay + 0.1);
   EXPECT_FALSE(figures.made[0].root->activeSelf()) << "the body goes after five seconds";
+  EXPECT_TRUE(camera.modes.empty()) << "a group's last kill before the end only slows time";
+
+  // The mission's last kill: the kill camera looks at the body.
+  ASSERT_EQ(figures.made.size(), 3u);
+  Shoot(*figures.made[2].spine, 100);
+  EXPECT_EQ(camera.modes, (std::vector<CameraType>{CameraType::KillEnemy}));
+  EXPECT_NE(camera.lookAt, nullptr);
+  FightLinks::Of(world).camera.Clear();
 }
 
 }  // namespace

@@ -78,8 +78,10 @@ class FakeCamera final : public IAimCamera {
   float GetStability() const override { return stability; }
   engine::Transform* RigTransform() override { return rig; }
   engine::Camera* MainCamera() override { return nullptr; }
-  void ChangeCamera(CameraType) override {}
-  void ChangeCamera(CameraType, engine::Transform&) override {}
+  std::vector<CameraType> modes;  // every camera chosen, in order
+  engine::Transform* lookAt = nullptr;
+  void ChangeCamera(CameraType type) override { modes.push_back(type); }
+  void ChangeCamera(CameraType type, engine::Transform&) override { modes.push_back(type); }
   void FollowPlayer(engine::Transform&) override {}
   void SetBlend(engine::BlendStyle, float) override {}
   void SetActive(bool isActive) override { active = isActive; }
@@ -100,7 +102,7 @@ class FakeCamera final : public IAimCamera {
   void SetVerticalFOVUseTween(float, float, std::function<void()>) override {}
   void SetCamDistanceUseTween(float, float) override {}
   void SetDamping(const glm::vec3&, float) override {}
-  void SetLookAt(engine::Transform*) override {}
+  void SetLookAt(engine::Transform* target) override { lookAt = target; }
 };
 
 class FakePlayer final : public IFightPlayer {
