@@ -49,6 +49,9 @@ inline void DeleteVertexArray(GLuint n) {
 inline void DeleteTexture(GLuint n) {
   glDeleteTextures(1, &n);
 }
+inline void DeleteSampler(GLuint n) {
+  glDeleteSamplers(1, &n);
+}
 inline void DeleteFramebuffer(GLuint n) {
   glDeleteFramebuffers(1, &n);
 }
@@ -60,6 +63,7 @@ inline void DeleteProgram(GLuint n) {
 using GlBuffer = GlName<detail::DeleteBuffer>;
 using GlVertexArray = GlName<detail::DeleteVertexArray>;
 using GlTexture = GlName<detail::DeleteTexture>;
+using GlSampler = GlName<detail::DeleteSampler>;
 using GlFramebuffer = GlName<detail::DeleteFramebuffer>;
 using GlProgram = GlName<detail::DeleteProgram>;
 
@@ -77,6 +81,11 @@ inline GlTexture MakeTexture() {
   GLuint n = 0;
   glGenTextures(1, &n);
   return GlTexture(n);
+}
+inline GlSampler MakeSampler() {
+  GLuint n = 0;
+  glGenSamplers(1, &n);
+  return GlSampler(n);
 }
 inline GlFramebuffer MakeFramebuffer() {
   GLuint n = 0;

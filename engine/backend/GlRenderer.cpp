@@ -46,15 +46,21 @@ void PointMeshAttributes() {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                         reinterpret_cast<void*>(offsetof(MeshVertex, cap)));
+  glEnableVertexAttribArray(13);
+  glVertexAttribPointer(13, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
 }
 
-void PointInstanceAttributes() {
+// The instance buffer bound to GL_ARRAY_BUFFER, read from instance `first` on.
+void PointInstanceAttributes(std::size_t first = 0) {
   const auto stride = static_cast<GLsizei>(sizeof(ShapeInstance));
-  // Locations 3 to 11: the model matrix's columns, the normal matrix's, colour, parameters.
-  for (GLuint i = 0; i < 9; ++i) {
+  // Locations 3 to 12: the model matrix's columns, the normal matrix's,
+  // colour, parameters, the picture's tiling and offset.
+  for (GLuint i = 0; i < 10; ++i) {
     glEnableVertexAttribArray(3 + i);
-    glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(static_cast<std::size_t>(i) * sizeof(glm::vec4)));
+    glVertexAttribPointer(
+        3 + i, 4, GL_FLOAT, GL_FALSE, stride,
+        reinterpret_cast<void*>(first * sizeof(ShapeInstance) + i * sizeof(glm::vec4)));
     glVertexAttribDivisor(3 + i, 1);
   }
 }
@@ -81,7 +87,7 @@ struct GlRenderer::Impl {
 
   Font font;
   ImageStore images;
-  SceneBuilder sceneBuilder;
+  SceneBuilder sceneBuilder{&images};
   SceneFrame scene;
   UiBuilder uiBuilder{font, images};
   UiFrame ui;
@@ -109,11 +115,14 @@ struct GlRenderer::Impl {
   int fontVersion = -1;
   std::vector<GlTexture> pictures;  // by image id - 1
   GlTexture white;
+  // Shapes' pictures repeat (tiled, rolled by an offset); the interface
+  // clamps the same textures at their edges.
+  GlSampler repeating;
 
   struct {
     GLint viewProjection, shadowMatrix, normalOffset, towardsLight, lightColor, shadowMode,
         shadowStrength, shadowTexel, shadowMap, trilight, ambientSky, ambientEquator, ambientGround,
-        ambientFlat;
+        ambientFlat, picture;
   } shapeUniforms{};
   GLint shadowViewProjection = -1;
   struct {
@@ -158,7 +167,7 @@ bool GlRenderer::Impl::Init(std::string& error) {
       Uniform(s, "uTowardsLight"),   Uniform(s, "uLightColor"),   Uniform(s, "uShadowMode"),
       Uniform(s, "uShadowStrength"), Uniform(s, "uShadowTexel"),  Uniform(s, "uShadowMap"),
       Uniform(s, "uTrilight"),       Uniform(s, "uAmbientSky"),   Uniform(s, "uAmbientEquator"),
-      Uniform(s, "uAmbientGround"),  Uniform(s, "uAmbientFlat")};
+      Uniform(s, "uAmbientGround"),  Uniform(s, "uAmbientFlat"),  Uniform(s, "uPicture")};
   shadowViewProjection = Uniform(shadowProgram, "uViewProjection");
   skyUniforms = {Uniform(skyProgram, "uInverseViewProjection"), Uniform(skyProgram, "uTop"),
                  Uniform(skyProgram, "uHorizon"), Uniform(skyProgram, "uTowardsLight"),
@@ -272,6 +281,12 @@ bool GlRenderer::Impl::Init(std::string& error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+  repeating = MakeSampler();
+  glSamplerParameteri(repeating.get(), GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glSamplerParameteri(repeating.get(), GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(repeating.get(), GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glSamplerParameteri(repeating.get(), GL_TEXTURE_WRAP_T, GL_REPEAT);
+
   fontTexture = MakeTexture();
   glBindTexture(GL_TEXTURE_2D, fontTexture.get());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -378,9 +393,12 @@ void GlRenderer::Impl::DrawShapes() {
   SetVec3(shapeUniforms.ambientEquator, scene.ambientEquator);
   SetVec3(shapeUniforms.ambientGround, scene.ambientGround);
   SetVec3(shapeUniforms.ambientFlat, scene.ambientFlat);
+  glUniform1i(shapeUniforms.picture, 0);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowMap.get());
   glActiveTexture(GL_TEXTURE0);
+  SyncTextures();
+  glBindSampler(0, repeating.get());
   // The solid shapes, then the see-through ones blended over them without
   // writing depth.
   for (const auto* pass : {&scene.shapes, &scene.fadedShapes}) {
@@ -398,12 +416,21 @@ void GlRenderer::Impl::DrawShapes() {
       if (static_cast<ShapeKind>(k) == ShapeKind::Plane) glDisable(GL_CULL_FACE);
       gpu.cameraInstances.Upload(list.data(), list.size() * sizeof(ShapeInstance));
       glBindVertexArray(gpu.cameraArray.get());
-      glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                              static_cast<GLsizei>(list.size()));
+      // One draw for each run of instances with the same picture.
+      for (std::size_t first = 0; first < list.size();) {
+        std::size_t end = first + 1;
+        while (end < list.size() && list[end].picture == list[first].picture) ++end;
+        PointInstanceAttributes(first);
+        glBindTexture(GL_TEXTURE_2D, TextureFor(list[first].picture));
+        glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(end - first));
+        ++stats.drawCalls;
+        first = end;
+      }
       if (static_cast<ShapeKind>(k) == ShapeKind::Plane) glEnable(GL_CULL_FACE);
-      ++stats.drawCalls;
     }
   }
+  glBindSampler(0, 0);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);

@@ -4,7 +4,8 @@
 //   2 the sky: a gradient from the scene's horizon colour to its top colour
 //   3 the shapes, lit by the sun and the scene's ambient light (three
 //     colours, sky, equator and ground, blended by the surface's facing,
-//     or one flat colour)
+//     or one flat colour); a shape's picture, tiled and offset, tints its
+//     colour, one draw for each run of shapes with the same picture
 //   4 lines, trails and particles, alpha-blended, then additive
 //   5 world-space canvases, depth-tested against the scene
 //   6 screen-space canvases over everything, in sorting order

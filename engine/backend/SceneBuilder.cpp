@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/matrix.hpp>
 
+#include "engine/backend/ImageStore.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -79,7 +80,7 @@ void SceneFrame::Clear() {
   vignette = {};
 }
 
-SceneBuilder::SceneBuilder() {
+SceneBuilder::SceneBuilder(ImageStore* images) : images_(images) {
   trailScratch_.reserve(128);
   lineScratch_.reserve(128);
 }
@@ -208,6 +209,11 @@ void SceneBuilder::AddShapes(World& world, SceneFrame& out) {
     inst.color = m->color;
     inst.params.z = m->unlit ? 1.0f : 0.0f;
     inst.params.w = m->receiveShadows ? 1.0f : 0.0f;
+    if (images_ && !m->texture.empty()) {
+      const int id = images_->Load(m->texture);
+      if (id != ImageStore::kMissing) inst.picture = id;
+      inst.uvTransform = {m->textureScale, m->textureOffset};
+    }
     const glm::vec3 centre(inst.model[3]);
     const auto kind = static_cast<std::size_t>(m->shape);
     if (kind >= out.shapes.size()) continue;
@@ -218,6 +224,10 @@ void SceneBuilder::AddShapes(World& world, SceneFrame& out) {
         SphereInside(shadowPlanes_, centre, reach))
       out.shadowCasters[kind].push_back(inst);
   }
+  // Solid shapes in any order: grouped by picture, each group one draw.
+  for (auto& list : out.shapes)
+    std::sort(list.begin(), list.end(),
+              [](const ShapeInstance& a, const ShapeInstance& b) { return a.picture < b.picture; });
   // Farthest first, so that nearer see-through shapes blend over farther ones.
   const glm::vec3 eye = cameraPosition_;
   for (auto& list : out.fadedShapes)

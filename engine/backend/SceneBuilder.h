@@ -39,6 +39,13 @@ struct ShapeInstance {
   // x: capsule radius (0 for other shapes), y: half the capsule's straight
   // part, z: 1 when unlit, w: 1 when it receives shadows.
   glm::vec4 params{0.0f};
+  // The picture's tiling (xy) and offset (zw), applied to the mesh's uv.
+  glm::vec4 uvTransform{1.0f, 1.0f, 0.0f, 0.0f};
+  // The picture drawn on the shape: an image store id, or kNoPicture (no
+  // texture, drawn white) for the colour alone. Read on the CPU (instances
+  // are drawn in runs of one picture), never by the shader.
+  static constexpr std::int32_t kNoPicture = -1;
+  std::int32_t picture = kNoPicture;
 };
 
 // How a quad of the effects pass is shaded.
@@ -80,6 +87,7 @@ struct SceneFrame {
   glm::vec3 ambientFlat{0.4f};
 
   SunSetup sun;
+  // Solid shapes, each kind's list in runs of one picture.
   std::array<std::vector<ShapeInstance>, kShapeKindCount> shapes;
   std::array<std::vector<ShapeInstance>, kShapeKindCount> shadowCasters;
   // Shapes whose colour is partly see-through (a fading decal, a wet
@@ -105,11 +113,15 @@ struct SceneFrame {
   void Clear();
 };
 
+class ImageStore;
+
 class SceneBuilder {
  public:
   static constexpr int kShadowMapSize = 2048;
 
-  SceneBuilder();
+  // Shapes' pictures are looked up in `images`; without one they are drawn
+  // in their colour alone.
+  explicit SceneBuilder(ImageStore* images = nullptr);
   // Fills `out` with what the world's main camera sees on a screen of
   // width x height pixels.
   void Build(World& world, int width, int height, SceneFrame& out);
@@ -137,6 +149,7 @@ class SceneBuilder {
   glm::vec3 cameraForward_{0, 0, 1};
   std::vector<TrailPoint> trailScratch_;
   std::vector<glm::vec3> lineScratch_;
+  ImageStore* images_ = nullptr;
 };
 
 glm::u8vec4 ToBytes(const glm::vec4& color);

@@ -17,12 +17,15 @@ layout(location = 8) in vec4 iNormal1;
 layout(location = 9) in vec4 iNormal2;
 layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iParams;
+layout(location = 12) in vec4 iUvTransform;
+layout(location = 13) in vec2 aUv;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 uniform float uNormalOffset;
 out vec3 vNormal;
 out vec4 vColor;
 out vec4 vShadow;
+out vec2 vUv;
 flat out vec2 vFlags;
 void main() {
   vec3 local = aPosition;
@@ -31,6 +34,7 @@ void main() {
   vec4 world = model * vec4(local, 1.0);
   vNormal = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
   vColor = iColor;
+  vUv = aUv * iUvTransform.xy + iUvTransform.zw;
   vFlags = iParams.zw;
   // Pushed out along the normal by about a shadow texel: no acne on lit faces.
   vShadow = uShadowMatrix * vec4(world.xyz + normalize(vNormal) * uNormalOffset, 1.0);
@@ -42,7 +46,9 @@ inline constexpr const char* kShapeFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec4 vColor;
 in vec4 vShadow;
+in vec2 vUv;
 flat in vec2 vFlags;
+uniform sampler2D uPicture;  // white for a shape without one
 uniform vec3 uTowardsLight;
 uniform vec3 uLightColor;
 uniform int uShadowMode;  // 0 none, 1 hard, 2 soft
@@ -68,8 +74,9 @@ float Lit() {
 }
 
 void main() {
+  vec4 color = vColor * texture(uPicture, vUv);
   if (vFlags.x > 0.5) {
-    fragColor = vec4(vColor.rgb, vColor.a);
+    fragColor = color;
     return;
   }
   vec3 n = normalize(vNormal);
@@ -81,7 +88,7 @@ void main() {
   float lit = 1.0;
   if (uShadowMode > 0 && vFlags.y > 0.5 && facing > 0.0) lit = mix(1.0, Lit(), uShadowStrength);
   vec3 light = ambient + uLightColor * facing * lit;
-  fragColor = vec4(vColor.rgb * light, vColor.a);
+  fragColor = vec4(color.rgb * light, color.a);
 }
 )";
 

@@ -16,6 +16,12 @@ std::uint16_t Index(const MeshData& m) {
   return static_cast<std::uint16_t>(m.vertices.size());
 }
 
+// A point of the unit square in the XZ plane seen from above: u along +X,
+// v from the far (+Z) edge towards the near one.
+glm::vec2 PlanarUv(const glm::vec3& p) {
+  return {p.x + 0.5f, 0.5f - p.z};
+}
+
 void AddQuad(MeshData& m, std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d) {
   m.indices.insert(m.indices.end(), {a, b, c, a, c, d});
 }
@@ -25,14 +31,16 @@ MeshData Box() {
   const glm::vec3 normals[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
                                 {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
   for (const glm::vec3& n : normals) {
-    // Two axes across the face, chosen so that u x v = n.
+    // Two axes across the face, chosen so that u x v = n: on the sides u
+    // runs to the right seen from outside and v down, as a picture's rows.
     const glm::vec3 u = std::abs(n.y) > 0.5f ? glm::vec3(0, 0, n.y) : glm::vec3(-n.z, 0, n.x);
     const glm::vec3 v = glm::cross(n, u);
     const std::uint16_t base = Index(m);
     const glm::vec3 c = n * 0.5f;
     for (const auto& [su, sv] :
          {std::pair{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}})
-      m.vertices.push_back({c + u * (0.5f * su) + v * (0.5f * sv), n, 0.0f});
+      m.vertices.push_back(
+          {c + u * (0.5f * su) + v * (0.5f * sv), n, 0.0f, {0.5f + 0.5f * su, 0.5f + 0.5f * sv}});
     AddQuad(m, base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
             static_cast<std::uint16_t>(base + 3));
   }
@@ -49,7 +57,10 @@ void AddSphereBand(MeshData& m, float radius, int fromRing, int toRing, float ca
       const float theta = 2.0f * kPi * static_cast<float>(s) / kSegments;
       const glm::vec3 n(std::sin(phi) * std::sin(theta), std::cos(phi),
                         std::sin(phi) * std::cos(theta));
-      m.vertices.push_back({n * radius, n, cap});
+      m.vertices.push_back({n * radius,
+                            n,
+                            cap,
+                            {static_cast<float>(s) / kSegments, static_cast<float>(r) / kRings}});
     }
   }
   const int cols = kSegments + 1;
@@ -91,8 +102,9 @@ MeshData Cylinder() {
   for (int s = 0; s <= kSegments; ++s) {
     const float theta = 2.0f * kPi * static_cast<float>(s) / kSegments;
     const glm::vec3 n(std::sin(theta), 0.0f, std::cos(theta));
-    m.vertices.push_back({n * 0.5f + glm::vec3(0, 0.5f, 0), n, 0.0f});
-    m.vertices.push_back({n * 0.5f - glm::vec3(0, 0.5f, 0), n, 0.0f});
+    const float u = static_cast<float>(s) / kSegments;
+    m.vertices.push_back({n * 0.5f + glm::vec3(0, 0.5f, 0), n, 0.0f, {u, 0.0f}});
+    m.vertices.push_back({n * 0.5f - glm::vec3(0, 0.5f, 0), n, 0.0f, {u, 1.0f}});
   }
   for (int s = 0; s < kSegments; ++s) {
     const auto top = static_cast<std::uint16_t>(side + 2 * s);
@@ -103,10 +115,11 @@ MeshData Cylinder() {
   for (const float y : {0.5f, -0.5f}) {
     const glm::vec3 n(0, y > 0 ? 1.0f : -1.0f, 0);
     const std::uint16_t centre = Index(m);
-    m.vertices.push_back({glm::vec3(0, y, 0), n, 0.0f});
+    m.vertices.push_back({glm::vec3(0, y, 0), n, 0.0f, PlanarUv(glm::vec3(0.0f))});
     for (int s = 0; s <= kSegments; ++s) {
       const float theta = 2.0f * kPi * static_cast<float>(s) / kSegments;
-      m.vertices.push_back({glm::vec3(std::sin(theta) * 0.5f, y, std::cos(theta) * 0.5f), n, 0.0f});
+      const glm::vec3 p(std::sin(theta) * 0.5f, y, std::cos(theta) * 0.5f);
+      m.vertices.push_back({p, n, 0.0f, PlanarUv(p)});
     }
     for (int s = 0; s < kSegments; ++s) {
       const auto a = static_cast<std::uint16_t>(centre + 1 + s);
@@ -124,10 +137,9 @@ MeshData Cylinder() {
 MeshData Plane() {
   MeshData m;
   const glm::vec3 n(0, 1, 0);
-  m.vertices = {{{-0.5f, 0, -0.5f}, n, 0.0f},
-                {{-0.5f, 0, 0.5f}, n, 0.0f},
-                {{0.5f, 0, 0.5f}, n, 0.0f},
-                {{0.5f, 0, -0.5f}, n, 0.0f}};
+  for (const glm::vec3& p : {glm::vec3(-0.5f, 0, -0.5f), glm::vec3(-0.5f, 0, 0.5f),
+                             glm::vec3(0.5f, 0, 0.5f), glm::vec3(0.5f, 0, -0.5f)})
+    m.vertices.push_back({p, n, 0.0f, PlanarUv(p)});
   AddQuad(m, 0, 1, 2, 3);
   return m;
 }

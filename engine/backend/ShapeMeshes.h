@@ -9,10 +9,16 @@
 //             halves by the radius and pushes them apart by the straight
 //             part's half length, so the caps stay round at any height.
 // Triangles wind counter-clockwise seen from outside.
+// Picture coordinates (uv) run 0 to 1 with v = 0 at the picture's top row:
+// across each box face (upright on the sides, read unmirrored from
+// outside), round a sphere, capsule or cylinder from +Z towards +X and down
+// from the top, across a cylinder's caps and a plane (u along +X, v down
+// along -Z).
 
 #include <cstdint>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/render/MeshRenderer.h"
@@ -23,6 +29,7 @@ struct MeshVertex {
   glm::vec3 position{0.0f};
   glm::vec3 normal{0.0f, 1.0f, 0.0f};
   float cap = 0.0f;  // capsule half: +1, -1, or 0 for every other shape
+  glm::vec2 uv{0.0f};
 };
 
 struct MeshData {

@@ -14,11 +14,20 @@
 // nothing is drawn. Swapping `color` is how a shape changes its look (a
 // burnt wreck).
 //
+// A shape may carry a picture (`texture`, a resource path such as
+// "Art/Vehicle/Track"), multiplied into its colour. Each face, and the
+// way round a sphere, cylinder or capsule, spans the picture once;
+// `textureScale` repeats it that many times across and `textureOffset`
+// slides it, in picture widths, wrapping round: a tank's track rolls by
+// moving its offset every frame.
+//
 // Header-only on purpose: game code and headless programs make and describe
 // these without linking the renderer.
 
 #include <cstdint>
+#include <string>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -46,7 +55,10 @@ class MeshRenderer final : public Component {
   glm::vec4 color{0.8f, 0.8f, 0.8f, 1.0f};
   bool castShadows = true;
   bool receiveShadows = true;
-  bool unlit = false;  // its colour as it is: flashes, glowing markers
+  bool unlit = false;   // its colour as it is: flashes, glowing markers
+  std::string texture;  // empty: the colour alone
+  glm::vec2 textureScale{1.0f};
+  glm::vec2 textureOffset{0.0f};
 
   template <typename F>
   static void Describe(F& f) {
@@ -57,6 +69,9 @@ class MeshRenderer final : public Component {
     f.Add("castShadows", &MeshRenderer::castShadows);
     f.Add("receiveShadows", &MeshRenderer::receiveShadows);
     f.Add("unlit", &MeshRenderer::unlit);
+    f.Add("texture", &MeshRenderer::texture);
+    f.Add("textureScale", &MeshRenderer::textureScale);
+    f.Add("textureOffset", &MeshRenderer::textureOffset);
   }
 
  protected:

@@ -60,18 +60,6 @@ class Flyer final : public Component {
   float last_ = 0.0f;
 };
 
-GameObject& Shape(World& world, const char* name, ShapeKind kind, glm::vec3 position,
-                  glm::vec3 size, glm::vec4 color, glm::vec3 euler = glm::vec3(0.0f)) {
-  GameObject& o = world.CreateObject(name);
-  o.GetTransform().SetPosition(position);
-  o.GetTransform().SetEulerAngles(euler);
-  auto& m = o.AddComponent<MeshRenderer>();
-  m.shape = kind;
-  m.size = size;
-  m.color = color;
-  return o;
-}
-
 std::shared_ptr<Sprite> MakeSprite(const char* atlas, const char* name, const char* shape,
                                    glm::vec2 size, float border = 0.0f) {
   auto s = std::make_shared<Sprite>();
@@ -164,6 +152,18 @@ GameObject& MakeButton(GameObject& parent, const char* name, glm::vec2 anchor, g
 }
 
 }  // namespace
+
+GameObject& Shape(World& world, const char* name, ShapeKind kind, glm::vec3 position,
+                  glm::vec3 size, glm::vec4 color, glm::vec3 euler) {
+  GameObject& o = world.CreateObject(name);
+  o.GetTransform().SetPosition(position);
+  o.GetTransform().SetEulerAngles(euler);
+  auto& m = o.AddComponent<MeshRenderer>();
+  m.shape = kind;
+  m.size = size;
+  m.color = color;
+  return o;
+}
 
 std::string DataRoot() {
   return MF_RENDER_DATA_DIR;

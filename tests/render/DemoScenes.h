@@ -12,6 +12,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/World.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/UiTypes.h"
 
 namespace engine {
@@ -71,6 +72,11 @@ engine::Rect ScreenRectOf(engine::GameObject& object);
 // The folder of the pictures and sounds the scenes and checks use
 // (tests/render/data): the weapon icons of the panel, a sliced button, a
 // small clip catalogue with its sounds.
+// An object with a shape of that kind, size and colour, placed and turned.
+engine::GameObject& Shape(engine::World& world, const char* name, engine::ShapeKind kind,
+                          glm::vec3 position, glm::vec3 size, glm::vec4 color,
+                          glm::vec3 euler = glm::vec3(0.0f));
+
 std::string DataRoot();
 
 }  // namespace demo

@@ -1,19 +1,29 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <glm/geometric.hpp>
 
+#include "DemoScenes.h"
+#include "engine/backend/ImageStore.h"
 #include "engine/backend/SceneBuilder.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraService.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleRenderer.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/resources/Templates.h"
+#include "engine/resources/TextAssets.h"
 
 namespace engine::render {
 namespace {
@@ -97,6 +107,59 @@ TEST_F(SceneBuilder_, InstancesCarryPlacementSizeAndLook) {
   EXPECT_EQ(i.color, m.color);
   EXPECT_EQ(i.params.z, 1.0f);
   EXPECT_EQ(i.params.w, 0.0f);
+}
+
+// Shapes with a picture carry its id, tiling and offset; one whose picture
+// cannot be read is drawn in its colour alone. Solid shapes of one picture
+// sit together, so that each picture is one draw.
+TEST(SceneBuilderPictures, InstancesCarryThePictureItsTilingAndOffset) {
+  World world{std::make_unique<VirtualClock>(1.0 / 60.0)};
+  world.Service<ContentFolder>().SetRoot(demo::DataRoot());
+  world.Service<CameraService>().SetScreenSize(540, 960);
+  GameObject& cam = world.CreateObject("Camera");
+  cam.SetTag("MainCamera");
+  cam.AddComponent<Camera>();
+  ImageStore images;
+  SceneBuilder builder(&images);
+  SceneFrame frame;
+  const auto shape = [&](float x, const std::string& texture) -> MeshRenderer& {
+    GameObject& o = world.CreateObject("Shape");
+    o.GetTransform().SetPosition({x, 0.0f, 10.0f});
+    auto& m = o.AddComponent<MeshRenderer>();
+    m.texture = texture;
+    return m;
+  };
+  // The tiled one as content describes it.
+  RegisterRenderComponents();
+  LogCapture log;
+  const char* kTiled = R"([{ "name": "Track", "position": [-2, 0, 10],
+      "components": [ { "type": "MeshRenderer", "fields": {
+          "texture": "Art/Weapon_Icon/Icon_Rocket",
+          "textureScale": [2, 3], "textureOffset": [0.25, -0.5] } } ] }])";
+  EXPECT_EQ(
+      world.Service<Templates>().BuildRoots(Json::parse(kTiled), world.GetActiveScene(), "track"),
+      0);
+  EXPECT_TRUE(log.Lines().empty()) << log.Texts().front();
+  shape(-1.0f, "");
+  shape(0.0f, "Art/Weapon_Icon/Icon_Rocket");
+  shape(1.0f, "Art/No/Such_Picture");
+  builder.Build(world, 540, 960, frame);
+
+  const auto& boxes = frame.shapes[static_cast<size_t>(ShapeKind::Box)];
+  ASSERT_EQ(boxes.size(), 4u);
+  const int id = images.Load("Art/Weapon_Icon/Icon_Rocket");
+  ASSERT_NE(id, ImageStore::kMissing);
+  std::vector<int> pictures;
+  for (const ShapeInstance& i : boxes) pictures.push_back(i.picture);
+  EXPECT_EQ(pictures,
+            (std::vector<int>{ShapeInstance::kNoPicture, ShapeInstance::kNoPicture, id, id}));
+  const auto at = [&](float x) {
+    return *std::find_if(boxes.begin(), boxes.end(),
+                         [x](const ShapeInstance& i) { return i.model[3].x == x; });
+  };
+  EXPECT_EQ(at(-2.0f).uvTransform, glm::vec4(2.0f, 3.0f, 0.25f, -0.5f));
+  EXPECT_EQ(at(0.0f).uvTransform, glm::vec4(1.0f, 1.0f, 0.0f, 0.0f));
+  EXPECT_EQ(at(1.0f).picture, ShapeInstance::kNoPicture);
 }
 
 TEST_F(SceneBuilder_, CapsulesKeepRoundCapsWhenStretched) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include "engine/backend/ShapeMeshes.h"
@@ -39,6 +40,40 @@ TEST(RenderMeshes, TrianglesAndNormalsFaceOutwards) {
       EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
     }
   }
+}
+
+// Every shape spans its picture once: uv from 0 to 1 both ways, so that a
+// tiling of 2 shows the picture twice across.
+TEST(RenderMeshes, PictureCoordinatesSpanThePictureOnce) {
+  for (const ShapeKind kind : {ShapeKind::Box, ShapeKind::Sphere, ShapeKind::Capsule,
+                               ShapeKind::Cylinder, ShapeKind::Plane}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    const MeshData m = MakeShapeMesh(kind);
+    glm::vec2 low(1e9f), high(-1e9f);
+    for (const MeshVertex& v : m.vertices) {
+      low = glm::min(low, v.uv);
+      high = glm::max(high, v.uv);
+    }
+    EXPECT_NEAR(low.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(low.y, 0.0f, 1e-5f);
+    EXPECT_NEAR(high.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(high.y, 1.0f, 1e-5f);
+  }
+}
+
+// A box's side reads as the picture does, seen from outside: its top row at
+// the top and its left edge on the left (the face towards -Z, seen by a
+// camera looking along +Z, has +X on its right).
+TEST(RenderMeshes, ABoxSideShowsThePictureUprightAndUnmirrored) {
+  const MeshData m = MakeShapeMesh(ShapeKind::Box);
+  int corners = 0;
+  for (const MeshVertex& v : m.vertices) {
+    if (v.normal != glm::vec3(0, 0, -1)) continue;
+    EXPECT_FLOAT_EQ(v.uv.x, v.position.x + 0.5f);
+    EXPECT_FLOAT_EQ(v.uv.y, 0.5f - v.position.y);
+    ++corners;
+  }
+  EXPECT_EQ(corners, 4);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "DemoScenes.h"
 #include "engine/backend/Window.h"
@@ -76,6 +77,20 @@ class RenderWindow_ : public ::testing::Test {
   void TearDown() override {
     if (window) window->Detach();
   }
+  // A camera at the origin looking along +Z.
+  void AddMainCamera() {
+    GameObject& cam = world.CreateObject("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.AddComponent<Camera>();
+  }
+  // A box drawn in its colour as it is, whatever the light.
+  MeshRenderer& AddUnlitBox(const char* name, const glm::vec3& at, const glm::vec3& size,
+                            const glm::vec4& color) {
+    auto& m =
+        *demo::Shape(world, name, ShapeKind::Box, at, size, color).GetComponent<MeshRenderer>();
+    m.unlit = true;
+    return m;
+  }
   void Draw(int frames) {
     for (int i = 0; i < frames; ++i) {
       window->PumpEvents();
@@ -116,9 +131,7 @@ TEST_F(RenderWindow_, DrawsLitShapesUnderTheSky) {
 
 TEST_F(RenderWindow_, APostProcessVolumeDarkensTheCornersByItsWeight) {
   // A camera under a still sky: nothing moves between the frames compared.
-  GameObject& cam = world.CreateObject("Main Camera");
-  cam.SetTag("MainCamera");
-  cam.AddComponent<Camera>();
+  AddMainCamera();
   Draw(2);
   const glm::u8vec4 corner = image.Pixel(2, 2);
   const glm::u8vec4 centre = image.Pixel(image.width / 2, image.height / 2);
@@ -144,20 +157,10 @@ TEST_F(RenderWindow_, APostProcessVolumeDarkensTheCornersByItsWeight) {
 }
 
 TEST_F(RenderWindow_, ASeeThroughShapeBlendsOverWhatIsBehindItAndVanishesAtZero) {
-  GameObject& cam = world.CreateObject("Main Camera");
-  cam.SetTag("MainCamera");
-  cam.AddComponent<Camera>();
-  GameObject& back = world.CreateObject("Wall");
-  back.GetTransform().SetPosition({0.0f, 0.0f, 8.0f});
-  auto& wall = back.AddComponent<MeshRenderer>();
-  wall.size = {6.0f, 6.0f, 0.5f};
-  wall.color = {0.0f, 0.0f, 1.0f, 1.0f};
-  wall.unlit = true;
-  GameObject& front = world.CreateObject("Decal");
-  front.GetTransform().SetPosition({0.0f, 0.0f, 5.0f});
-  auto& decal = front.AddComponent<MeshRenderer>();
-  decal.size = {2.0f, 2.0f, 0.1f};
-  decal.unlit = true;
+  AddMainCamera();
+  AddUnlitBox("Wall", {0.0f, 0.0f, 8.0f}, {6.0f, 6.0f, 0.5f}, {0.0f, 0.0f, 1.0f, 1.0f});
+  MeshRenderer& decal =
+      AddUnlitBox("Decal", {0.0f, 0.0f, 5.0f}, {2.0f, 2.0f, 0.1f}, {1.0f, 0.0f, 0.0f, 1.0f});
   const auto centre = [&] { return image.Pixel(image.width / 2, image.height / 2); };
   struct Case {
     float alpha;
@@ -171,6 +174,52 @@ TEST_F(RenderWindow_, ASeeThroughShapeBlendsOverWhatIsBehindItAndVanishesAtZero)
     EXPECT_NEAR(p.x, c.seen.x, 4) << c.alpha << ": " << Describe(p);
     EXPECT_NEAR(p.z, c.seen.z, 4) << c.alpha << ": " << Describe(p);
   }
+}
+
+// A picture on a shape (a tank's track) rolls by its offset and repeats:
+// sliding it part of the way changes the face, a whole picture width brings
+// back the same face, and without a picture the face is its plain colour.
+TEST_F(RenderWindow_, AShapesPictureSlidesByItsOffsetAndRepeats) {
+  AddMainCamera();
+  MeshRenderer& shape =
+      AddUnlitBox("Track", {0.0f, 0.0f, 6.0f}, {4.0f, 4.0f, 0.2f}, glm::vec4(1.0f));
+  shape.texture = "Art/Weapon_Icon/Icon_Rocket";
+  shape.textureScale = {2.0f, 1.0f};
+  // The face towards the camera, sampled on a grid inside its edges.
+  const auto face = [&] {
+    std::vector<glm::u8vec4> seen;
+    for (int j = 0; j < 12; ++j)
+      for (int i = 0; i < 12; ++i)
+        seen.push_back(AtWorld({-1.8f + 0.3f * i, -1.8f + 0.3f * j, 5.85f}));
+    return seen;
+  };
+  const auto differing = [](const std::vector<glm::u8vec4>& a, const std::vector<glm::u8vec4>& b) {
+    int n = 0;
+    for (size_t k = 0; k < a.size(); ++k)
+      for (int c = 0; c < 3; ++c)
+        if (std::abs(static_cast<int>(a[k][c]) - static_cast<int>(b[k][c])) > 12) {
+          ++n;
+          break;
+        }
+    return n;
+  };
+  Draw(1);
+  const std::vector<glm::u8vec4> still = face();
+  shape.textureOffset = {0.5f, 0.25f};
+  Draw(1);
+  const std::vector<glm::u8vec4> rolled = face();
+  shape.textureOffset = {1.0f, 0.0f};
+  Draw(1);
+  const std::vector<glm::u8vec4> roundOnce = face();
+  shape.texture.clear();
+  Draw(1);
+  const std::vector<glm::u8vec4> plain = face();
+
+  const int points = static_cast<int>(still.size());
+  EXPECT_GT(differing(still, plain), points / 8) << "the picture shows on the face";
+  EXPECT_GT(differing(still, rolled), points / 8) << "an offset slides the picture";
+  EXPECT_LE(differing(still, roundOnce), 2) << "a whole picture width is the same face";
+  EXPECT_EQ(differing(plain, std::vector<glm::u8vec4>(plain.size(), {255, 255, 255, 255})), 0);
 }
 
 TEST_F(RenderWindow_, DrawsTheLoadingBarAndItsPercentage) {
