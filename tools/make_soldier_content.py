@@ -8,6 +8,7 @@ is a child of its bone holding the look, a collider, a rigid body and a
 BodyPartControl, so the zone falls away as a ragdoll piece at death.
 """
 import json
+import math
 import os
 
 BONES = [  # name, parent, offset
@@ -50,6 +51,33 @@ UNIFORMS = {  # colours of the period: khaki, olive drab, field grey, camouflage
 COMMON = {"skin": [0.86, 0.68, 0.55, 1], "boots": [0.16, 0.12, 0.09, 1], "helmet": [0.3, 0.33, 0.22, 1]}
 
 
+def euler_matrix(degrees):
+    """The rotation of Euler angles as the engine applies them: roll (Z),
+    then pitch (X), then yaw (Y)."""
+    def axis(k, deg):
+        c, s = math.cos(math.radians(deg)), math.sin(math.radians(deg))
+        return {0: [[1, 0, 0], [0, c, -s], [0, s, c]], 1: [[c, 0, s], [0, 1, 0], [-s, 0, c]],
+                2: [[c, -s, 0], [s, c, 0], [0, 0, 1]]}[k]
+    x, y, z = degrees
+    return matmul(matmul(axis(1, y), axis(0, x)), axis(2, z))
+
+
+def matmul(a, b):
+    return [[sum(a[i][k] * b[k][j] for k in range(3)) for j in range(3)] for i in range(3)]
+
+
+def weapon_socket_rotation():
+    """The weapon socket turns against the right arm of the aim pose, so that
+    a weapon (barrel along its +Z, grip at its origin) held in the aim pose
+    points where the soldier faces, upright."""
+    arm = matmul(euler_matrix(AIM["RightUpperArm"]), euler_matrix(AIM["RightLowerArm"]))
+    m = [[arm[j][i] for j in range(3)] for i in range(3)]  # the inverse of a rotation
+    x = math.degrees(math.asin(max(-1.0, min(1.0, -m[1][2]))))
+    y = math.degrees(math.atan2(m[0][2], m[2][2]))
+    z = math.degrees(math.atan2(m[1][0], m[1][1]))
+    return [round(x, 2), round(y, 2), round(z, 2)]
+
+
 def zone_node(bone, health_path, part_path):
     kind, centre, scale, shape, colour = ZONES[bone]
     return {
@@ -80,7 +108,10 @@ def body(palette, health_path):
         zone_paths[bone] = paths[bone] + "/" + bone + "Zone"
         nodes[bone]["children"].append(zone_node(bone, health_path, zone_paths[bone]))
     for bone, socket in SOCKETS.items():
-        nodes[bone]["children"].append({"name": socket})
+        node = {"name": socket}
+        if socket == "WeaponSocket":
+            node["rotation"] = weapon_socket_rotation()
+        nodes[bone]["children"].append(node)
     nodes["Head"]["children"].append({
         "name": "Helmet", "position": [0, 0.2, 0], "scale": [0.27, 0.12, 0.29],
         "components": [{"type": "MeshRenderer", "fields": {"shape": 1, "color": COMMON["helmet"]}}]})

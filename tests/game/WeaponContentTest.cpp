@@ -11,6 +11,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -24,6 +25,7 @@
 #include "game/data/ContentRoot.h"
 #include "game/mission/FightLinks.h"
 #include "game/player/MagazinHandle.h"
+#include "game/player/PlayerShootController.h"
 #include "game/weapons/MachinegunControl.h"
 #include "game/weapons/RocketControl.h"
 #include "game/weapons/ShotGunControl.h"
@@ -160,6 +162,33 @@ INSTANTIATE_TEST_SUITE_P(Content, WeaponTemplates, ::testing::ValuesIn(AllWeapon
                          [](const ::testing::TestParamInfo<WeaponCase>& param) {
                            return param.param.id;
                          });
+
+// The soldier aiming: every kind he carries points where he faces, upright,
+// its muzzle ahead of his hand.
+TEST_F(WeaponTemplates, AHeldWeaponPointsWhereTheAimingSoldierFaces) {
+  auto& templates = world.Service<engine::Templates>();
+  engine::GameObject* soldier = templates.Instantiate("Soldier/Soldier_Rifleman");
+  ASSERT_NE(soldier, nullptr);
+  auto* animator = soldier->GetComponentInChildren<engine::Animator>();
+  ASSERT_NE(animator, nullptr);
+  engine::Transform* socket = soldier->GetTransform().Find(
+      "Model/Hips/Spine/Chest/UpperChest/"
+      "RightShoulder/RightUpperArm/"
+      "RightLowerArm/RightHand/WeaponSocket");
+  ASSERT_NE(socket, nullptr);
+  for (const char* id : {"SMG_Harrier", "SG_Trench", "SR_Longshot"}) {
+    BaseWeaponControl* weapon = InstantiateWeapon(world, id, &socket->GetGameObject());
+    ASSERT_NE(weapon, nullptr) << id;
+    animator->SetBool("aim", true);
+    for (int i = 0; i < 30; ++i) world.Frame();
+    const glm::vec3 grip = weapon->GetTransform().position();
+    const glm::vec3 muzzle = weapon->muzzleTrans->GetTransform().position();
+    const glm::vec3 along = glm::normalize(muzzle - grip);
+    EXPECT_GT(glm::dot(along, soldier->GetTransform().forward()), 0.9f) << id;
+    EXPECT_GT(glm::dot(weapon->GetTransform().up(), glm::vec3(0, 1, 0)), 0.8f) << id;
+    weapon->GetGameObject().SetActive(false);
+  }
+}
 
 // The mission's camera rig and a sniper rifle in front of it.
 class SniperScope : public ::testing::Test {
