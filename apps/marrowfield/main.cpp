@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/resources/Templates.h"
 #include "game/mission/StartupScene.h"
 
 namespace {
@@ -81,6 +82,9 @@ int main(int argc, char** argv) {
   const engine::World::Scope current(world);
   app::PrepareProcess(options, world);
   game::BuildStartupScene(world);
+  // The developer panel, for a person at the window; screenshots show the
+  // game alone.
+  if (!window.screenshotPath) world.Service<engine::Templates>().Instantiate("UI/ToolPanel");
   const int status = engine::RunWindow(world, window);
   if (!world.HasQuit()) world.Quit();
   return status;

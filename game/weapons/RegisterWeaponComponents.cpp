@@ -10,6 +10,7 @@
 #include "game/player/PlayerReloadHandle.h"
 #include "game/player/PlayerShootController.h"
 #include "game/player/PlayerSwapHandle.h"
+#include "game/player/ToolControl.h"
 #include "game/weapons/BaseWeaponControl.h"
 #include "game/weapons/MachinegunControl.h"
 #include "game/weapons/Projectile.h"
@@ -36,6 +37,7 @@ void RegisterWeaponComponents() {
   r.Register<PlayerSwapHandle>();
   r.Register<PlayerGrenadeThrowHandle>();
   r.Register<PlayerReloadHandle>();
+  r.Register<ToolControl>();
   r.Register<PlayerHealthBar>();
   r.Register<PlayerReloadBar>();
   r.Register<ModelBoneRefrences>();
