@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/InputScript.h"
+#include "engine/resources/Templates.h"
 #include "game/mission/StartupScene.h"
 
 namespace {
@@ -96,6 +97,9 @@ int main(int argc, char** argv) {
     script->Attach(world);
   }
   game::BuildStartupScene(world);
+  // The developer panel, for a person at the window; screenshots show the
+  // game alone.
+  if (!window.screenshotPath) world.Service<engine::Templates>().Instantiate("UI/ToolPanel");
   const int status = engine::RunWindow(world, window);
   if (!world.HasQuit()) world.Quit();
   return status;

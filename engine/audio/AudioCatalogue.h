@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/StringHash.h"
 
 namespace engine {
 
@@ -44,12 +45,8 @@ class AudioCatalogue {
   bool Empty() const { return clips_.empty(); }
 
  private:
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
   std::vector<AudioClip> clips_;
-  std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> byName_;
+  std::unordered_map<std::string, std::size_t, StringHash, std::equal_to<>> byName_;
 };
 
 }  // namespace engine

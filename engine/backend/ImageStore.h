@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/StringHash.h"
+
 namespace engine::render {
 
 struct Picture {
@@ -38,12 +40,8 @@ class ImageStore {
   static std::optional<std::filesystem::path> FileOf(std::string_view resourcePath);
 
  private:
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
   std::vector<Picture> pictures_;
-  std::unordered_map<std::string, int, Hash, std::equal_to<>> byPath_;
+  std::unordered_map<std::string, int, StringHash, std::equal_to<>> byPath_;
 };
 
 }  // namespace engine::render

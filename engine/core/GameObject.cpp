@@ -85,6 +85,8 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   } else {
     AttachTo(parent, std::move(self));
   }
+  // The chain above changed: everything below may stand elsewhere now.
+  transform_.MarkChanged();
   if (worldPositionStays) {
     transform_.SetPosition(worldPos);
     transform_.SetRotation(worldRot);

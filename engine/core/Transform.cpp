@@ -3,10 +3,12 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
@@ -84,6 +86,36 @@ glm::mat4 Transform::WorldToLocalMatrix() const {
   return glm::inverse(LocalToWorldMatrix());
 }
 
+void Transform::SetLocalPosition(const glm::vec3& p) {
+  if (p == localPosition_) return;
+  localPosition_ = p;
+  MarkChanged();
+}
+
+void Transform::SetLocalRotation(const glm::quat& r) {
+  const glm::quat unit = glm::normalize(r);
+  if (unit == localRotation_) return;
+  localRotation_ = unit;
+  MarkChanged();
+}
+
+void Transform::SetLocalScale(const glm::vec3& s) {
+  if (s == localScale_) return;
+  localScale_ = s;
+  MarkChanged();
+}
+
+void Transform::MarkChanged() {
+  changeStamp_ = owner_->GetWorld().NextTransformStamp();
+}
+
+std::uint64_t Transform::ChainStamp() const {
+  std::uint64_t latest = changeStamp_;
+  for (const Transform* p = GetParent(); p; p = p->GetParent())
+    latest = std::max(latest, p->changeStamp_);
+  return latest;
+}
+
 glm::vec3 Transform::position() const {
   const Transform* p = GetParent();
   return p ? p->TransformPoint(localPosition_) : localPosition_;
@@ -96,12 +128,12 @@ glm::quat Transform::rotation() const {
 
 void Transform::SetPosition(const glm::vec3& world) {
   const Transform* p = GetParent();
-  localPosition_ = p ? p->InverseTransformPoint(world) : world;
+  SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(const glm::quat& world) {
   const Transform* p = GetParent();
-  localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+  SetLocalRotation(p ? glm::inverse(p->rotation()) * world : world);
 }
 
 glm::vec3 Transform::lossyScale() const {

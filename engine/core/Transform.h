@@ -9,6 +9,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <string_view>
 
 namespace engine {
@@ -36,9 +37,11 @@ class Transform {
   glm::vec3 localPosition() const { return localPosition_; }
   glm::quat localRotation() const { return localRotation_; }
   glm::vec3 localScale() const { return localScale_; }
-  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-  void SetLocalRotation(const glm::quat& r) { localRotation_ = glm::normalize(r); }
-  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+  // Setting the value a transform already has changes nothing, its stamp
+  // included.
+  void SetLocalPosition(const glm::vec3& p);
+  void SetLocalRotation(const glm::quat& r);
+  void SetLocalScale(const glm::vec3& s);
 
   glm::vec3 position() const;
   glm::quat rotation() const;
@@ -72,6 +75,14 @@ class Transform {
   glm::mat4 LocalToWorldMatrix() const;
   glm::mat4 WorldToLocalMatrix() const;
 
+  // The world's transform stamp at this transform's last change.
+  std::uint64_t ChangeStamp() const { return changeStamp_; }
+  // The latest change stamp of this transform and its parents: no larger
+  // than a stamp noted earlier while the world pose has stayed as it was.
+  std::uint64_t ChainStamp() const;
+  // Takes a fresh stamp: for changes the setters do not see (a new parent).
+  void MarkChanged();
+
   static glm::quat FromEuler(const glm::vec3& degrees);
   static glm::vec3 ToEuler(const glm::quat& rotation);
   // A rotation whose forward is `direction` and whose up leans to `up`.
@@ -82,6 +93,7 @@ class Transform {
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_ = glm::identity<glm::quat>();
   glm::vec3 localScale_{1.0f};
+  std::uint64_t changeStamp_ = 0;
 };
 
 }  // namespace engine

@@ -26,6 +26,7 @@
 //   9 deferred destruction (and delayed destruction that has come due)
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -87,6 +88,11 @@ class World {
   void RunFor(double seconds);
 
   const Time& GetTime() const { return time_; }
+  // Grows by one with every change of a transform's pose or parent: a reader
+  // that noted it can tell later whether a chain of transforms has moved
+  // since (see Transform::ChainStamp) without recomputing its pose.
+  std::uint64_t TransformStamp() const { return transformStamp_; }
+  std::uint64_t NextTransformStamp() { return ++transformStamp_; }
   void SetTimeScale(float scale);
   void SetFixedDeltaTime(float seconds);
   void SetMaximumDeltaTime(float seconds);
@@ -194,6 +200,8 @@ class World {
   friend class GameObject;
   friend class Component;
   friend class Scene;
+
+  std::uint64_t transformStamp_ = 0;
 
   struct HookEntry {
     int id;

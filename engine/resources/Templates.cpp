@@ -264,14 +264,14 @@ GameObject& Templates::Holder() {
 }
 
 bool Templates::IsCached(std::string_view path) const {
-  auto it = prototypes_.find(std::string(path));
+  auto it = prototypes_.find(path);
   return it != prototypes_.end() && it->second;
 }
 
 const GameObject* Templates::Load(std::string_view path) {
-  const std::string key(path);
-  if (auto it = prototypes_.find(key); it != prototypes_.end() && it->second)
+  if (auto it = prototypes_.find(path); it != prototypes_.end() && it->second)
     return it->second.Get();
+  const std::string key(path);
   if (std::find(loading_.begin(), loading_.end(), key) != loading_.end()) {
     const std::string line = fmt::format("Template {}: it contains itself", key);
     Log::Warning("{}", line);

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "engine/core/Fields.h"
+#include "engine/core/StringHash.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -69,7 +70,7 @@ class Templates final : public WorldService {
   World* world_;
   Scene* scene_ = nullptr;  // the hidden scene of prototypes
   Handle<GameObject> holder_;
-  std::unordered_map<std::string, Handle<GameObject>> prototypes_;
+  std::unordered_map<std::string, Handle<GameObject>, StringHash, std::equal_to<>> prototypes_;
   std::vector<std::string> loading_;  // the chain of templates being loaded, against cycles
   std::vector<std::string> problems_;
   int cacheId_ = 0;

@@ -5,6 +5,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
@@ -25,6 +26,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<Image>();
   registry.Register<Text>();
   registry.Register<Button>();
+  registry.Register<InputField>();
   registry.Register<Toggle>();
   registry.Register<Scrollbar>();
   registry.Register<ScrollRect>();

@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/FieldTween.h"
+#include "game/cameras/SniperAimCamera.h"
 #include "game/core/LayerConfig.h"
 
 namespace game {
@@ -49,11 +50,19 @@ void CameraManager::OnRegistration() {
   if (!mainCamera) mainCamera = GetGameObject().GetComponent<engine::Camera>();
   if (!impulseSource) impulseSource = GetGameObject().GetComponent<engine::ImpulseSource>();
   if (!aimTargetTrans) aimTargetTrans = &GetWorld().CreateObject("AimTarget");
-  FightLinks::Of(GetWorld()).camera.Set(*this, *this);
+  FightLinks& links = FightLinks::Of(GetWorld());
+  links.camera.Set(*this, *this);
+  // The scope camera waits inactive on the lens camera's object.
+  if (engine::Camera* lens = lensRenderTextureCamera.Get())
+    if (auto* scope = lens->GetGameObject().GetComponent<SniperAimCamera>())
+      links.scope.Set(*scope, *scope);
 }
 
 void CameraManager::OnDestroy() {
-  FightLinks::Of(GetWorld()).camera.ClearIf(this);
+  FightLinks& links = FightLinks::Of(GetWorld());
+  links.camera.ClearIf(this);
+  if (engine::Camera* lens = lensRenderTextureCamera.Get())
+    links.scope.ClearIf(lens->GetGameObject().GetComponent<SniperAimCamera>());
 }
 
 CameraBaseControl* CameraManager::GetControl(CameraType type) const {

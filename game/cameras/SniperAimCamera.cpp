@@ -24,6 +24,7 @@ void SniperAimCamera::Detach() {
 }
 
 void SniperAimCamera::OnActive() {
+  GetGameObject().SetActive(true);
   KillTweens();
   Detach();
   IAimCamera* camera = FightLinks::Of(GetWorld()).camera.Get();
@@ -95,6 +96,13 @@ void SniperAimCamera::OnDeActive() {
                        s->GetTransform().SetParent(&socket->GetTransform(), true);
                      s->GetGameObject().SetActive(false);
                    });
+}
+
+void SniperAimCamera::HideForBulletCamera() {
+  KillTweens();
+  if (IAimCamera* camera = FightLinks::Of(GetWorld()).camera.Get())
+    camera->SetActiveLensRenderCamera(false);
+  GetGameObject().SetActive(false);
 }
 
 void SniperAimCamera::Recoil() {

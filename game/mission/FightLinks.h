@@ -26,6 +26,7 @@
 
 namespace engine {
 class Camera;
+class GameObject;
 class Transform;
 }  // namespace engine
 
@@ -176,6 +177,8 @@ class IScopeCamera {
   // The bullet camera takes over: the scope's object goes at once and the
   // main camera is enabled.
   virtual void HideForBulletCamera() = 0;
+  // The scope socket on the rifle in hand, where the camera settles.
+  virtual void SetParentTrans(engine::GameObject* /*socket*/) {}
 };
 
 // Rewarded adverts (the heal and grenade buttons with an empty stock).

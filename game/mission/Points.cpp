@@ -1,6 +1,7 @@
 #include "game/mission/Points.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
@@ -19,6 +20,14 @@ bool IsPlayer(const engine::Collider& other) {
   return other.GetLayer() == GameLayers::Player;
 }
 
+// Templates cannot mark a collider as a trigger, so a trigger point turns
+// the colliders on its own object into its volume.
+void MakeTriggers(const engine::GameObject& object) {
+  std::vector<engine::Collider*> colliders;
+  object.GetComponents(colliders);
+  for (engine::Collider* collider : colliders) collider->SetIsTrigger(true);
+}
+
 }  // namespace
 
 EnemyPoint* EnemyPoint::GetNextPoint() const {
@@ -27,11 +36,19 @@ EnemyPoint* EnemyPoint::GetNextPoint() const {
   return nextPoint[static_cast<size_t>(pick)].Get();
 }
 
+void RocketPoint::OnCreate() {
+  MakeTriggers(GetGameObject());
+}
+
 void RocketPoint::OnTriggerEnter(engine::Collider& other) {
   if (!IsPlayer(other)) return;
   engine::GameObject* launcher = rocketControl.Get();
   IMissionPlayer* player = MissionLinks::Of(GetWorld()).player.Get();
   if (launcher && player) player->ChangeToStateRocket(*launcher);
+}
+
+void MachineGunSpawnPoint::OnCreate() {
+  MakeTriggers(GetGameObject());
 }
 
 void MachineGunSpawnPoint::OnStart() {

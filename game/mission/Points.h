@@ -94,6 +94,10 @@ class RocketPoint : public engine::Component, public engine::PhysicsEvents {
   static void Describe(F& f) {
     f.Add("rocketControl", &RocketPoint::rocketControl);
   }
+
+ protected:
+  // The point's own colliders are its trigger volume.
+  void OnCreate() override;
 };
 
 // A fixed machine-gun position. When it first runs it sets up the machine gun
@@ -108,6 +112,8 @@ class MachineGunSpawnPoint : public engine::Component, public engine::PhysicsEve
   void OnTriggerEnter(engine::Collider& other) override;
 
  protected:
+  // The point's own colliders are its trigger volume.
+  void OnCreate() override;
   void OnStart() override;
 };
 

@@ -12,18 +12,11 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/StringHash.h"
 #include "engine/tween/Tween.h"
 #include "game/core/Singleton.h"
 
 namespace game {
-
-// Lets the catalogue be searched by a name view without making a string.
-struct SoundNameHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view name) const {
-    return std::hash<std::string_view>{}(name);
-  }
-};
 
 class AudioController : public Singleton<AudioController> {
   ENGINE_COMPONENT(AudioController)
@@ -49,7 +42,7 @@ class AudioController : public Singleton<AudioController> {
   std::vector<engine::AudioClip> music;
   // Built from `sounds` then `music` at the first run; the first clip of a
   // name wins.
-  std::unordered_map<std::string, engine::AudioClip, SoundNameHash, std::equal_to<>> data;
+  std::unordered_map<std::string, engine::AudioClip, engine::StringHash, std::equal_to<>> data;
 
   template <typename F>
   static void Describe(F& f) {

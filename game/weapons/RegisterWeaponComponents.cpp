@@ -11,6 +11,7 @@
 #include "game/player/PlayerReloadHandle.h"
 #include "game/player/PlayerShootController.h"
 #include "game/player/PlayerSwapHandle.h"
+#include "game/player/ToolControl.h"
 #include "game/weapons/BaseWeaponControl.h"
 #include "game/weapons/MachinegunControl.h"
 #include "game/weapons/Projectile.h"
@@ -38,6 +39,7 @@ void RegisterWeaponComponents() {
   r.Register<PlayerSwapHandle>();
   r.Register<PlayerGrenadeThrowHandle>();
   r.Register<PlayerReloadHandle>();
+  r.Register<ToolControl>();
   r.Register<PlayerHealthBar>();
   r.Register<PlayerReloadBar>();
   r.Register<ModelBoneRefrences>();

@@ -131,7 +131,10 @@ void SniperControl::SetActiveScope(bool isActive) {
   IScopeCamera* scope = FightLinks::Of(GetWorld()).scope.Get();
   if (isActive) {
     tweens.Kill(GetGameObject());
-    if (scope) scope->OnActive();
+    if (scope) {
+      scope->SetParentTrans(scopeTrans.Get());
+      scope->OnActive();
+    }
     lookAtTarget_.Start(GetWorld().GetTime(), kLookAtDelay);
     return;
   }

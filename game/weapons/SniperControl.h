@@ -25,11 +25,15 @@ class SniperControl : public BaseWeaponControl {
   static constexpr float kLookAtTime = 0.1f;
   static constexpr float kLookBackTime = 0.5f;
 
+  // The scope's rear lens on this rifle, where the scope camera settles.
+  engine::Handle<engine::GameObject> scopeTrans;
+
   SniperControl() { type = WeaponType::Sniper; }
 
   template <typename F>
   static void Describe(F& f) {
     BaseWeaponControl::Describe(f);
+    f.Add("scopeTrans", &SniperControl::scopeTrans);
   }
 
   bool Shooting() override;

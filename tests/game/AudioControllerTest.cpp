@@ -40,6 +40,8 @@ TEST_F(AudioContent, TheCatalogueHoldsEverySoundTheGameAsksForByName) {
       GameConstain::PLAYERRELOADSMG,
       GameConstain::PLAYERRELOADMACHINEGUN,
       GameConstain::PLAYERHURT,
+      "PlayerHurt1",  // the soldier's two hit sounds
+      "PlayerHurt2",
       GameConstain::BULLET_TIME,
       GameConstain::CHEST_DROP,
       GameConstain::CHEST_OPEN,

@@ -15,10 +15,12 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/resources/Templates.h"
 #include "engine/resources/TextAssets.h"
 #include "game/core/LayerConfig.h"
 #include "game/mission/LevelDataRecords.h"
 #include "game/mission/Points.h"
+#include "game/weapons/RocketControl.h"
 
 namespace game::level_test {
 namespace {
@@ -98,6 +100,30 @@ TEST_F(TriggerPointTest, ThePlayerTakesUpTheRocketLauncherOthersDoNot) {
   EXPECT_TRUE(player->calls.empty());
   WalkIn(GameLayers::Player);
   EXPECT_EQ(player->calls, (std::vector<std::string>{"Rocket:Bazooka"}));
+}
+
+// The authored points: their root is the trigger, which the template alone
+// cannot mark as one.
+TEST_F(TriggerPointTest, TheRocketPointTemplateHandsThePlayerItsLoadedLauncher) {
+  engine::GameObject* point =
+      world.Service<engine::Templates>().Instantiate("Weapon/RocketLauncherPoint");
+  ASSERT_NE(point, nullptr);
+  WalkIn(GameLayers::Player);
+  ASSERT_EQ(player->calls, (std::vector<std::string>{"Rocket:RocketLauncher"}));
+  const auto* launcher = point->FindChild("RocketLauncher")->GetComponent<RocketControl>();
+  ASSERT_NE(launcher, nullptr);
+  EXPECT_TRUE(launcher->goRocketProjectile);
+}
+
+TEST_F(TriggerPointTest, TheMachineGunPointTemplateSetsUpTheEquippedGunToMount) {
+  const WeaponInGameData* equipped = data->GetCurrentWeaponInGameData(WeaponType::Machinegun);
+  ASSERT_NE(equipped, nullptr);
+  engine::GameObject* point =
+      world.Service<engine::Templates>().Instantiate("Weapon/MachineGunPoint");
+  ASSERT_NE(point, nullptr);
+  world.Frame();
+  WalkIn(GameLayers::Player);
+  EXPECT_EQ(player->calls, (std::vector<std::string>{"Machinegun:" + equipped->ID}));
 }
 
 class MachineGunPointTest : public TriggerPointTest {

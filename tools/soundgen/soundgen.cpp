@@ -574,6 +574,14 @@ std::map<std::string, Recipe> Recipes() {
     Mix(b, HitBody(n), 0.0, 0.5);
     return b;
   };
+  // The two the soldier picks between when hit: a sharp gasp and a lower,
+  // longer groan, so that a burst of hits does not repeat one sound.
+  for (int i = 1; i <= 2; ++i)
+    r["PlayerHurt" + std::to_string(i)] = [i](Noise& n) {
+      Buffer b = Grunt(n, 0.3 + 0.2 * i, 190 - 30 * i, 620 - 60 * i, 1700 - 200 * i);
+      Mix(b, HitBody(n), 0.0, 0.6 - 0.1 * i);
+      return b;
+    };
   r["bullet_time"] = [](Noise& n) {
     Buffer b = Glide(Wave::Sine, 900, 70, 1.8, 0.05, 0.4);
     Buffer air = NoiseBurst(n, 1.8, 0.7, 3000, 300, 0.2);

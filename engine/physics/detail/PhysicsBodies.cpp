@@ -89,6 +89,7 @@ void PhysicsImpl::RemoveBody(Rigidbody& rb) {
   b->rb = nullptr;
   b->serial = 0;
   b->tag = ObjectTag{};
+  b->poseStamp = 0;
   b->shapeDirty = false;
   b->inWorld = false;
   freeBodies_.push_back(b);
@@ -165,6 +166,7 @@ void PhysicsImpl::AddBodyToWorld(BodyEntry* b) {
 
 void PhysicsImpl::RebuildBody(BodyEntry* b) {
   b->shapeDirty = false;
+  b->poseStamp = 0;
   BreakJointsOf(b);
   RemoveBodyFromWorld(b);
   GameObject& object = b->rb->GetGameObject();

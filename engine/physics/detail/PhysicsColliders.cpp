@@ -26,6 +26,7 @@ void PhysicsImpl::FreeCollider(ColliderEntry* e) {
   e->meshVertices.clear();
   e->meshIndices.clear();
   e->tag = ObjectTag{};
+  e->poseStamp = 0;
   e->ownerDirty = e->shapeDirty = false;
   freeColliders_.push_back(e);
 }

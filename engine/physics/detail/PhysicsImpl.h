@@ -116,8 +116,11 @@ struct ColliderEntry {
   // Static colliders and triggers are objects of their own.
   std::unique_ptr<btCollisionObject> object;
   ObjectTag tag;
-  int ownIndex = -1;                       // in PhysicsImpl::ownObjects_
-  Pose lastPose;                           // the object's pose as last applied
+  int ownIndex = -1;  // in PhysicsImpl::ownObjects_
+  Pose lastPose;      // the object's pose as last applied
+  // The world's transform stamp when lastPose was found current; 0 when the
+  // pose must be read again.
+  std::uint64_t poseStamp = 0;
   const GameObject* lastParent = nullptr;  // a new parent may mean a new body
   btTransform childLocal =
       btTransform::getIdentity();  // compound child: pose in the body object's frame
@@ -147,6 +150,9 @@ struct BodyEntry {
   bool shapeDirty = false;
   bool queued = false;
   Pose lastPose;  // the pose last written to or read from the transform
+  // Kinematic bodies: the world's transform stamp when the body and its
+  // colliders were last found in place; 0 when they must be read again.
+  std::uint64_t poseStamp = 0;
   GameObject* lastParent = nullptr;
   int depth = 0;
   btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0}, preCenter{0, 0, 0};
@@ -273,6 +279,9 @@ class PhysicsImpl {
   void RemoveOwnObject(ColliderEntry* e);
   void RemoveSolid(BodyEntry* b, ColliderEntry* e);
   void RebuildBody(BodyEntry* b);
+  // A kinematic body whose object and colliders have not moved, changed
+  // layer or parent since it was last placed: nothing to write to Bullet.
+  bool KinematicInPlace(const BodyEntry& b) const;
   void PlaceBody(BodyEntry* b, btCollisionShape* shape, const Pose& pose);
   void ApplyBodySettings(BodyEntry* b);
   // Bullet's damping depends on the step; retuned when the step changes.

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletConvert.h"
@@ -62,6 +63,18 @@ void PhysicsImpl::RefreshProxy(btCollisionObject* object) {
 
 // ---- poses ------------------------------------------------------------------
 
+bool PhysicsImpl::KinematicInPlace(const BodyEntry& b) const {
+  const std::uint64_t stamp = b.poseStamp;
+  const GameObject& object = b.rb->GetGameObject();
+  if (stamp == 0 || object.GetTransform().ChainStamp() > stamp) return false;
+  for (const ColliderEntry* s : b.solids) {
+    const GameObject& so = s->collider->GetGameObject();
+    if (&so != &object && so.GetParent() != s->lastParent) return false;
+    if (so.GetLayer() != s->layer || so.GetTransform().ChainStamp() > stamp) return false;
+  }
+  return true;
+}
+
 void PhysicsImpl::SyncTransforms() {
   Sync(false);
 }
@@ -82,14 +95,21 @@ void PhysicsImpl::Sync(bool forStep) {
       UpdateOwnTag(e);
       RefreshProxy(e->object.get());
     }
+    // Nothing in its chain has moved since its pose was last found current.
+    if (e->poseStamp != 0 && object.GetTransform().ChainStamp() <= e->poseStamp) continue;
+    const std::uint64_t seen = world_.TransformStamp();
     const Pose pose = ReadPose(object);
-    if (SamePose(pose, e->lastPose)) continue;
+    if (SamePose(pose, e->lastPose)) {
+      e->poseStamp = seen;
+      continue;
+    }
     if (pose.scale != e->lastPose.scale) {
       e->shapeDirty = true;
       QueueCollider(e);
       continue;
     }
     e->lastPose = pose;
+    e->poseStamp = seen;
     const btTransform placed = ShapePose(pose, e->collider->center());
     e->object->setWorldTransform(placed);
     if (!e->isTrigger) e->object->setInterpolationWorldTransform(placed);
@@ -99,6 +119,17 @@ void PhysicsImpl::Sync(bool forStep) {
     if (!b->inWorld) continue;
     const GameObject& object = b->rb->GetGameObject();
     if (object.GetParent() != b->lastParent) orderDirty_ = true;
+    btRigidBody& body = *b->body;
+    if (b->rb->isKinematic() && KinematicInPlace(*b)) {
+      if (forStep) {
+        b->preLinear = body.getLinearVelocity();
+        b->preAngular = body.getAngularVelocity();
+        b->preCenter = body.getCenterOfMassPosition();
+      }
+      continue;
+    }
+    const std::uint64_t seen = world_.TransformStamp();
+    bool requeued = false;
     const Pose pose = ReadPose(object);
     // The body's colliders: layers, scale, and children that moved relative
     // to the body (bones under a kinematic root).
@@ -108,6 +139,7 @@ void PhysicsImpl::Sync(bool forStep) {
       if (&so != &object && so.GetParent() != s->lastParent) {
         s->ownerDirty = true;
         QueueCollider(s);
+        requeued = true;
         continue;
       }
       if (so.GetLayer() != s->layer) {
@@ -118,6 +150,7 @@ void PhysicsImpl::Sync(bool forStep) {
       if (rel.scale != s->lastPose.scale) {
         s->shapeDirty = true;
         QueueCollider(s);
+        requeued = true;
         continue;
       }
       if (&so == &object || s->childIndex < 0 || SamePose(rel, s->lastPose)) continue;
@@ -129,11 +162,14 @@ void PhysicsImpl::Sync(bool forStep) {
       UpdateBodyTag(b);
       RefreshProxy(b->body.get());
     }
-    btRigidBody& body = *b->body;
     if (b->rb->isKinematic()) {
       body.setWorldTransform(ToBt(pose) * b->principal);
       b->lastPose = pose;
-    } else if (!SamePose(pose, b->lastPose)) {
+      b->poseStamp = requeued ? 0 : seen;
+    } else {
+      b->poseStamp = 0;
+    }
+    if (!b->rb->isKinematic() && !SamePose(pose, b->lastPose)) {
       // Someone moved the transform of a dynamic body: teleport it there.
       body.setCenterOfMassTransform(ToBt(pose) * b->principal);
       body.activate(true);
