@@ -14,8 +14,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "game/InputScript.h"
 #include "engine/resources/Templates.h"
+#include "game/InputScript.h"
 #include "game/mission/StartupScene.h"
 
 namespace {
