@@ -75,11 +75,24 @@ void Transform::SetAsLastSibling() {
   SetSiblingIndex(1 << 30);
 }
 
-glm::mat4 Transform::LocalToWorldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::toMat4(localRotation_) *
-                    glm::scale(glm::mat4(1.0f), localScale_);
+bool Transform::WorldPoseCurrent() const {
+  return worldKnown_ && worldParent_ == GetParent() && ChainStamp() <= worldStamp_;
+}
+
+void Transform::RememberWorldPose() const {
   const Transform* p = GetParent();
-  return p ? p->LocalToWorldMatrix() * local : local;
+  const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                          glm::toMat4(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+  worldMatrix_ = p ? p->LocalToWorldMatrix() * local : local;
+  worldRotation_ = p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+  worldParent_ = p;
+  worldStamp_ = owner_->GetWorld().TransformStamp();
+  worldKnown_ = true;
+}
+
+glm::mat4 Transform::LocalToWorldMatrix() const {
+  if (!WorldPoseCurrent()) RememberWorldPose();
+  return worldMatrix_;
 }
 
 glm::mat4 Transform::WorldToLocalMatrix() const {
@@ -122,8 +135,8 @@ glm::vec3 Transform::position() const {
 }
 
 glm::quat Transform::rotation() const {
-  const Transform* p = GetParent();
-  return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+  if (!WorldPoseCurrent()) RememberWorldPose();
+  return worldRotation_;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {

@@ -94,6 +94,17 @@ class Transform {
   glm::quat localRotation_ = glm::identity<glm::quat>();
   glm::vec3 localScale_{1.0f};
   std::uint64_t changeStamp_ = 0;
+
+  // The world pose as last worked out, kept while nothing in the chain has
+  // changed since (no stamp in it is newer than worldStamp_) and the parent
+  // is the same: animated bodies ask for it many times a frame.
+  bool WorldPoseCurrent() const;
+  void RememberWorldPose() const;
+  mutable glm::mat4 worldMatrix_{1.0f};
+  mutable glm::quat worldRotation_ = glm::identity<glm::quat>();
+  mutable std::uint64_t worldStamp_ = 0;
+  mutable const Transform* worldParent_ = nullptr;
+  mutable bool worldKnown_ = false;
 };
 
 }  // namespace engine

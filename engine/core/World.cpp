@@ -315,6 +315,8 @@ GameObject& World::InstantiateUnder(const GameObject& original, GameObject* pare
   GameObject& ref = *copy;
   if (parent) {
     ref.AttachTo(parent, std::move(copy));
+    // Its chain is new: no pose worked out before stands.
+    ref.transform_.MarkChanged();
   } else {
     ref.transform_.SetLocalPosition(original.transform_.position());
     ref.transform_.SetLocalRotation(original.transform_.rotation());

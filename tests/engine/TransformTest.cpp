@@ -122,5 +122,37 @@ TEST(Transform, SiblingOrder) {
   EXPECT_EQ(a.GetTransform().GetSiblingIndex(), 2);
 }
 
+// World poses are remembered between changes: asking, changing something up
+// the chain (a move, a turn, a new parent for an ancestor, a copy made under
+// a moved parent) and asking again must always give the pose of the chain as
+// it is now.
+TEST(Transform, ARememberedWorldPoseFollowsEveryChangeUpTheChain) {
+  World world;
+  auto& a = world.CreateObject("a");
+  auto& b = world.CreateObject("b");
+  b.GetTransform().SetPosition({100.0f, 0.0f, 0.0f});
+  auto& mid = a.CreateChild("mid");
+  mid.GetTransform().SetLocalPosition({0.0f, 1.0f, 0.0f});
+  auto& leaf = mid.CreateChild("leaf");
+  leaf.GetTransform().SetLocalPosition({0.0f, 0.0f, 1.0f});
+  const auto leafAt = [&] { return leaf.GetTransform().position(); };
+
+  ExpectNear(leafAt(), {0.0f, 1.0f, 1.0f});
+  a.GetTransform().SetPosition({5.0f, 0.0f, 0.0f});
+  ExpectNear(leafAt(), {5.0f, 1.0f, 1.0f});
+  a.GetTransform().SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+  ExpectNear(leafAt(), {6.0f, 1.0f, 0.0f});
+  EXPECT_NEAR(glm::dot(leaf.GetTransform().rotation(), a.GetTransform().rotation()), 1.0f, 1e-5f);
+  // The middle link changes parent, keeping its local pose.
+  mid.SetParent(&b, false);
+  ExpectNear(leafAt(), {100.0f, 1.0f, 1.0f});
+  // A copy made under a parent that moved after the original was asked.
+  ExpectNear(leafAt(), {100.0f, 1.0f, 1.0f});
+  b.GetTransform().SetPosition({200.0f, 0.0f, 0.0f});
+  GameObject& copy = world.Instantiate(mid, &a);
+  ExpectNear(copy.FindChild("leaf")->GetTransform().position(), {6.0f, 1.0f, 0.0f});
+  ExpectNear(leafAt(), {200.0f, 1.0f, 1.0f});
+}
+
 }  // namespace
 }  // namespace engine
