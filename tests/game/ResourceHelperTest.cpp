@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <array>
 #include <fstream>
 #include <string>
@@ -7,6 +9,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/resources/Templates.h"
 #include "engine/resources/TextAssets.h"
 #include "game/GameComponents.h"
@@ -319,6 +322,22 @@ TEST_F(ResourceHelperContent, EveryAuthoredTemplateLoadsCleanlyAndEndsByItself) 
     EXPECT_LT(FramesUntilInactive(*copy, 100), 100);
     EXPECT_EQ(copy->GetParent(), &pool.GetGameObject());
   }
+}
+
+// A grenade taken into a hand comes at scale one (as every copy a pool puts
+// under a parent does), so its template must not carry its size on its root:
+// the ball in the soldier's hand stays grenade-sized.
+TEST_F(ResourceHelperContent, AGrenadeTakenIntoAHandKeepsItsSize) {
+  helper.grenade = "Bullet/Grenade";
+  world.Frame();
+  engine::GameObject& hand = world.CreateObject("Hand");
+  engine::GameObject* grenade = helper.GetGrenade(hand);
+  ASSERT_NE(grenade, nullptr);
+  const auto* ball = grenade->GetComponentInChildren<engine::MeshRenderer>();
+  ASSERT_NE(ball, nullptr);
+  const glm::vec3 size = ball->GetTransform().lossyScale();
+  EXPECT_LT(std::max({size.x, size.y, size.z}), 0.2f);
+  EXPECT_GT(std::min({size.x, size.y, size.z}), 0.05f);
 }
 
 TEST_F(ResourceHelperContent, TheMissionSceneCataloguesEachKindByItsOwnTemplate) {
