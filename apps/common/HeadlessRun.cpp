@@ -146,7 +146,8 @@ std::string MissingMission(std::int32_t level) {
   if (!tables.GetLevelData(level))
     return fmt::format("mission {} has no level: the mission table holds {} missions", level,
                        tables.GetLevelDatas().size());
-  const std::string path = game::LevelTemplatePath(level, true, true);
+  // The level the game will build for it, training missions included.
+  const std::string path = game::LevelTemplatePath(level);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(
           engine::TextAssets::Root() / (path + std::string(engine::TextAssets::kExtension)), ec))
