@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -132,10 +133,18 @@ void BM_FightFrameSmgAtTargetWall(benchmark::State& state) {
   // Warm: every pool has grown to what a sustained burst keeps alive.
   for (int i = 0; i < 600; ++i) fight.Frame();
   fight.shots = 0;
-  bench::AllocationScope allocations;
-  for (auto _ : state) fight.Frame();
-  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations.Count()),
-                                                          benchmark::Counter::kAvgIterations);
+  // Counted from inside the loop: starting the timing allocates. A pool
+  // still grows by one copy when its live copies reach a new peak (an impact
+  // effect, about once in 15,000 frames): that is the figure's remainder.
+  std::optional<bench::AllocationScope> allocations;
+  for (auto _ : state) {
+    if (!allocations) allocations.emplace();
+    fight.Frame();
+  }
+  // Read before the counters are recorded: recording them allocates.
+  const auto allocated = static_cast<double>(allocations ? allocations->Count() : 0);
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(allocated, benchmark::Counter::kAvgIterations);
   state.counters["shots_per_frame"] =
       benchmark::Counter(static_cast<double>(fight.shots), benchmark::Counter::kAvgIterations);
 }
