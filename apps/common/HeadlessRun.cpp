@@ -143,7 +143,8 @@ int FramesOf(double seconds) {
 std::string MissingMission(std::int32_t level) {
   game::DataTableCache tables;
   if (!tables.LoadLevelData()) return "the mission table Data/Level_Data cannot be read";
-  if (!tables.GetLevelData(level))
+  // Asking the table for a mission it lacks is a caller's mistake: ask its size.
+  if (static_cast<std::size_t>(level) >= tables.GetLevelDatas().size())
     return fmt::format("mission {} has no level: the mission table holds {} missions", level,
                        tables.GetLevelDatas().size());
   // The level the game will build for it, training missions included.

@@ -83,8 +83,9 @@ void GamePlayUIManager::ShowTryWeapon(const WeaponInGameData& weapon, std::int32
 }
 
 engine::Routine GamePlayUIManager::LoadTrialIcon(WeaponInGameData weapon, std::int32_t tagId) {
-  auto load = GetWorld().Service<engine::SpriteAtlases>().LoadAsync(kWeaponAtlas);
-  co_await engine::WaitUntil([operation = load.operation] { return operation.IsDone(); });
+  // Polled, not awaited through a capturing lambda (see PlayerUIControl).
+  const auto load = GetWorld().Service<engine::SpriteAtlases>().LoadAsync(kWeaponAtlas);
+  while (!load.operation.IsDone()) co_await engine::NextFrame{};
   std::shared_ptr<const engine::Sprite> icon =
       load.operation.Succeeded() && load.atlas() ? load.atlas()->Get("Icon_" + weapon.ID) : nullptr;
   GetTryWeaponPanel(std::move(icon), weapon, tagId);

@@ -245,8 +245,11 @@ engine::Routine PlayerUIControl::SetUpRoutine(std::vector<WeaponInGameData> data
   for (const auto& handle : weaponUIEquipments) Show(ObjectOf(handle), false);
   if (datas.empty()) co_return;
   if (!spriteAtlas) {
-    auto load = GetWorld().Service<engine::SpriteAtlases>().LoadAsync(kWeaponAtlas);
-    co_await engine::WaitUntil([operation = load.operation] { return operation.IsDone(); });
+    // Polled frame by frame rather than awaited through a capturing lambda:
+    // g++ 12 frees the lambda's copy of the operation's shared state twice
+    // when a routine awaits it (AddressSanitizer caught a use after free).
+    const auto load = GetWorld().Service<engine::SpriteAtlases>().LoadAsync(kWeaponAtlas);
+    while (!load.operation.IsDone()) co_await engine::NextFrame{};
     if (load.operation.Succeeded()) spriteAtlas = load.atlas();
   }
   for (size_t i = 0; i < datas.size() && i < weaponUIEquipments.size(); ++i) {
