@@ -24,6 +24,7 @@
 #include "game/mission/SceneController.h"
 #include "game/mission/TimeController.h"
 #include "game/player/RegisterBodyComponents.h"
+#include "game/props/RegisterPropComponents.h"
 #include "game/services/GameServiceComponents.h"
 #include "game/services/RewardedAdvertsOutlet.h"
 #include "game/ui/RegisterHudComponents.h"
@@ -65,6 +66,7 @@ void RegisterGameComponents() {
     RegisterCameraComponents();
     RegisterHudComponents();
     RegisterWeaponComponents();
+    RegisterPropComponents();
   });
 }
 

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Cars, barrels, the poison cloud, helmets, key crates and balloons.
+void RegisterPropComponents();
+
+}  // namespace game
