@@ -9,6 +9,7 @@
 #include "game/core/LayerConfig.h"
 #include "game/core/SmartPool.h"
 #include "game/weapons/DamageTrace.h"
+#include "game/weapons/OverlapAll.h"
 
 namespace game {
 
@@ -141,16 +142,9 @@ int PoisonCloud::Tick() {
   const std::uint32_t mask = config ? config->poisonMask : LayerConfig{}.poisonMask;
   auto& physics = world.Service<engine::PhysicsWorld>();
   const glm::vec3 centre = GetTransform().position();
-  if (found_.size() < 32) found_.resize(32);
-  engine::QueryCount count = physics.OverlapSphere(centre, currentRad, found_, mask);
-  if (count.Overflowed()) {
-    found_.resize(static_cast<std::size_t>(count.total));
-    count = physics.OverlapSphere(centre, currentRad, found_, mask);
-  }
   int hit = 0;
-  for (int i = 0; i < count.written; ++i) {
-    auto* receiver =
-        found_[static_cast<std::size_t>(i)]->GetGameObject().GetComponent<ITakeDamePoison>();
+  for (engine::Collider* collider : OverlapAll(physics, centre, currentRad, mask, found_)) {
+    auto* receiver = collider->GetGameObject().GetComponent<ITakeDamePoison>();
     if (!receiver) continue;
     receiver->TakeDamagePoison(damage);
     ++hit;

@@ -8,6 +8,7 @@
 #include "game/core/LayerConfig.h"
 #include "game/mission/MissionInterfaces.h"
 #include "game/weapons/DamageInterfaces.h"
+#include "game/weapons/OverlapAll.h"
 
 namespace game {
 
@@ -34,15 +35,8 @@ int Explosion::Blast() {
   auto& physics = world.Service<engine::PhysicsWorld>();
   const glm::vec3 centre = GetTransform().position();
   const std::uint32_t mask = ExplosionMask(world);
-  if (found_.size() < kInitialCapacity) found_.resize(kInitialCapacity);
-  engine::QueryCount count = physics.OverlapSphere(centre, rad, found_, mask);
-  if (count.Overflowed()) {
-    found_.resize(static_cast<std::size_t>(count.total));
-    count = physics.OverlapSphere(centre, rad, found_, mask);
-  }
   int hit = 0;
-  for (int i = 0; i < count.written; ++i) {
-    engine::Collider* collider = found_[static_cast<std::size_t>(i)];
+  for (engine::Collider* collider : OverlapAll(physics, centre, rad, mask, found_)) {
     auto* receiver = collider->GetGameObject().GetComponent<ITakeDameExplosion>();
     if (!receiver) continue;
     receiver->TakeDamageExplosion(centre, damage, force);

@@ -11,6 +11,7 @@
 
 #include "engine/physics/Collider.h"
 #include "game/core/SelfDespawning.h"
+#include "game/weapons/OverlapAll.h"
 
 namespace game {
 
@@ -19,7 +20,7 @@ class Explosion : public TimedDespawn {
 
   // Room for this many colliders before the first blast; a crowd beyond it
   // grows the buffer once, then the effect allocates no more.
-  static constexpr std::size_t kInitialCapacity = 32;
+  static constexpr std::size_t kInitialCapacity = kOverlapInitialCapacity;
 
   std::int32_t damage = 100;
   float rad = 20.0f;
