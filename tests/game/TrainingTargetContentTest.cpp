@@ -14,9 +14,8 @@ class TrainingTargetContentTest : public level_test::MissionTest {};
 
 TEST_F(TrainingTargetContentTest, TheCatalogueGivesEachKindATargetThatKnowsItsKind) {
   auto& helper = world.CreateObject("ResourceHelper").AddComponent<ResourceHelper>();
-  helper.enemyModel = {"Enemy/Training_Soldier1",     "Enemy/Training_Soldier2",
-                       "Enemy/Training_Soldier3",     "Enemy/Training_Soldier4",
-                       "Enemy/Training_BlackSoldier", "Enemy/Training_Officer"};
+  helper.enemyModel = {"Enemy/Soldier1", "Enemy/Soldier2",     "Enemy/Soldier3",
+                       "Enemy/Soldier4", "Enemy/BlackSoldier", "Enemy/Officer"};
   IEnemyFactory* catalogue = MissionLinks::Of(world).enemyFactory.Get();
   ASSERT_NE(catalogue, nullptr) << "the catalogue plugs itself in";
   EnemyBase* officer = catalogue->GetEnemyModel(EnemyType::Officer);
