@@ -76,7 +76,7 @@ class FireFight {
         target->GetTransform().SetPosition(ground + ahead * (15.0f + 3.0f * row) +
                                            right * (1.2f * column + 0.6f * row));
         target->GetTransform().SetRotation(engine::Transform::LookRotation(-ahead));
-        targets.push_back(target->GetComponent<game::TrainingTargetHealth>());
+        targets.push_back(target->GetComponent<game::EnemyHealth>());
       }
     engine::GameObject& wall = world.CreateObject("Wall");
     wall.SetLayer(game::GameLayers::Obstacle);
@@ -103,7 +103,7 @@ class FireFight {
   }
 
   void Heal() {
-    for (game::TrainingTargetHealth* health : targets)
+    for (game::EnemyHealth* health : targets)
       if (health) health->InitHP(1'000'000'000);
   }
 
@@ -118,7 +118,7 @@ class FireFight {
 
   engine::World world{std::make_unique<engine::VirtualClock>(kFrame)};
   engine::World::Scope scope{world};
-  std::vector<game::TrainingTargetHealth*> targets;
+  std::vector<game::EnemyHealth*> targets;
   game::PlayerShootController* shooter = nullptr;
   game::BaseWeaponControl* weapon = nullptr;
   std::int64_t shots = 0;

@@ -20,7 +20,9 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -34,6 +36,7 @@ class Transform;
 
 namespace game {
 
+class EnemyHealth;
 class EnemyPoint;
 struct TargetCover;
 struct WeaponInGameData;
@@ -58,15 +61,14 @@ class EnemyBase : public engine::Component {
   float timerToShoot = 0.0f;
   bool isCanShoot = false;
   bool canChangePatrolPoint = false;
+  // The enemy's health; the training dummy keeps its own and leaves it empty.
+  engine::Handle<EnemyHealth> enemyHealth;
+  std::vector<std::string> sfxHitBodys;  // hit-reaction sounds
 
-  // Keeps the id and the relocation flag. The kinds with a health component
-  // extend it to fill their health from maxHP; the rest is theirs too.
-  virtual void Init(std::int32_t enemyId, [[maybe_unused]] MoveType height, bool canChange,
-                    [[maybe_unused]] std::int32_t maxHP, [[maybe_unused]] WeaponType weaponType,
-                    [[maybe_unused]] std::int32_t damage, [[maybe_unused]] float fireRate) {
-    id = enemyId;
-    canChangePatrolPoint = canChange;
-  }
+  // Keeps the id and the relocation flag and fills the health from maxHP.
+  // The rest belongs to each kind.
+  virtual void Init(std::int32_t enemyId, MoveType height, bool canChange, std::int32_t maxHP,
+                    WeaponType weaponType, std::int32_t damage, float fireRate);
   // Sends the enemy to its point; nothing when there is none.
   virtual void StartWave([[maybe_unused]] EnemyPoint* targetPoint) {}
   virtual void Dead([[maybe_unused]] const glm::vec3& direction) {}
@@ -80,6 +82,8 @@ class EnemyBase : public engine::Component {
     f.Add("moveSpeed", &EnemyBase::moveSpeed);
     f.Add("rotationSpeed", &EnemyBase::rotationSpeed);
     f.Add("canChangePatrolPoint", &EnemyBase::canChangePatrolPoint);
+    f.Add("enemyHealth", &EnemyBase::enemyHealth);
+    f.Add("sfxHitBodys", &EnemyBase::sfxHitBodys);
   }
 };
 

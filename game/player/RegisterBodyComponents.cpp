@@ -1,6 +1,7 @@
 #include "game/player/RegisterBodyComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/enemies/EnemyHealth.h"
 #include "game/enemies/EnemySensor.h"
 #include "game/enemies/TrainingTarget.h"
 #include "game/player/BodyPartControl.h"
@@ -24,7 +25,7 @@ void RegisterBodyComponents() {
   r.Register<Grenade>();
   r.Register<EnemySensor>();
   r.Register<TrainingTarget>();
-  r.Register<TrainingTargetHealth>();
+  r.Register<EnemyHealth>();
 }
 
 }  // namespace game

@@ -249,7 +249,7 @@ TEST_F(BodyDamageTest, ADeadTargetFreesItsCoverBeforeTheNextGroupStarts) {
       << "[enemy kind, the player's weapon]; the head shot after the kill";
   EXPECT_EQ(badges->badges, (std::vector<BadgeType>{BadgeType::Eliminated, BadgeType::Eliminated,
                                                     BadgeType::HeadShoot}));
-  Wait(TrainingTargetHealth::kRemovalDelay + 0.1);
+  Wait(EnemyHealth::kRemovalDelay + 0.1);
   EXPECT_FALSE(figures.made[0].root->activeSelf()) << "the body goes after five seconds";
   EXPECT_TRUE(camera.modes.empty()) << "a group's last kill before the end only slows time";
 

@@ -50,14 +50,14 @@ class RecordingHud : public engine::Component, public IFightHud {
 struct Figure {
   engine::GameObject* root = nullptr;
   TrainingTarget* target = nullptr;
-  TrainingTargetHealth* health = nullptr;
+  EnemyHealth* health = nullptr;
   RecordingHealthBar* bar = nullptr;
   BodyPartControl* head = nullptr;
   BodyPartControl* spine = nullptr;
   BodyPartControl* arm = nullptr;  // catches no bullets once dead
 };
 
-inline BodyPartControl& AddPart(engine::GameObject& root, TrainingTargetHealth& health,
+inline BodyPartControl& AddPart(engine::GameObject& root, EnemyHealth& health,
                                 const std::string& name, BoneType type, const glm::vec3& local,
                                 bool deactiveWhenDead) {
   engine::GameObject& bone = root.CreateChild(name);
@@ -82,7 +82,7 @@ inline Figure MakeFigure(engine::World& world, const std::string& name, const gl
   f.root->GetTransform().SetPosition(position);
   // The bar first: the health finds it on a child when it is created.
   f.bar = &f.root->CreateChild("HealthBar").AddComponent<RecordingHealthBar>();
-  f.health = &f.root->AddComponent<TrainingTargetHealth>();
+  f.health = &f.root->AddComponent<EnemyHealth>();
   f.target = &f.root->AddComponent<TrainingTarget>();
   f.health->enemyController = f.target;
   f.target->enemyHealth = f.health;
