@@ -26,4 +26,17 @@ std::string_view ToString(WeaponType type) {
   return NameIn(kNames, type);
 }
 
+std::string_view ToString(EnemyType type) {
+  static constexpr std::array<std::string_view, 8> kNames = {
+      "Soldier1",     "Soldier2", "Soldier3",     "Soldier4",
+      "BlackSoldier", "Officer",  "Flamethrower", "Tank"};
+  return NameIn(kNames, type);
+}
+
+std::string_view ToString(EnemyState state) {
+  static constexpr std::array<std::string_view, 6> kNames = {"None",   "Move",  "Cover",
+                                                             "Reload", "Shoot", "Dead"};
+  return NameIn(kNames, state);
+}
+
 }  // namespace game

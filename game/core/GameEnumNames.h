@@ -10,5 +10,7 @@ namespace game {
 
 std::string_view ToString(PlayerState state);
 std::string_view ToString(WeaponType type);
+std::string_view ToString(EnemyType type);
+std::string_view ToString(EnemyState state);
 
 }  // namespace game

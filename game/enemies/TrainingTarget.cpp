@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "game/enemies/EnemyFeedback.h"
+#include "game/enemies/EnemyTrace.h"
 #include "game/enemies/KillCamera.h"
 
 namespace game {
@@ -25,7 +26,7 @@ void TrainingTarget::StartWave(EnemyPoint* targetPoint) {
     anim->Cover(targetPoint->coverType, targetPoint->coverDirection);
     anim->Cover();
   }
-  currentState = EnemyState::Cover;
+  SetEnemyState(*this, EnemyState::Cover);
 }
 
 void TrainingTarget::GetHit(std::int32_t hitType) {
@@ -44,7 +45,7 @@ LevelControl* TrainingTarget::Level() const {
 void TrainingTarget::Dead(const glm::vec3& direction) {
   engine::World& world = GetWorld();
   if (EnemyPoint* point = patrolPoint.Get()) point->isTargeted = false;
-  currentState = EnemyState::Dead;
+  SetEnemyState(*this, EnemyState::Dead);
   if (CharactorAnimatorController* anim = animatorController.Get()) anim->OnDead(direction);
   ReportEnemyDeath(*this, Level(), LastKillSlowMotion{}, [&] {
     ShowKillCamera(world, GetTransform(), patrolPoint.Get(), animatorController.Get(),
