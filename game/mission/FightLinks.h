@@ -32,6 +32,7 @@ class Transform;
 
 namespace game {
 
+class PlayerHealth;
 struct WeaponInGameData;
 
 // The player's soldier as the cameras, the HUD, the weapons, the handles and
@@ -55,6 +56,9 @@ class IFightPlayer {
   virtual void Recoil(WeaponType type) = 0;  // the soldier's recoil animation
   // His health points; what a run reports at its end.
   virtual std::int32_t Health() const { return 0; }
+  // Where enemy fire hurts him (canTakeDame and the three intakes); null
+  // before he is set up.
+  virtual PlayerHealth* GetPlayerHealth() { return nullptr; }
 };
 
 // The player's controls on the mission HUD (PlayerUIControl): the three flags

@@ -110,6 +110,7 @@ class PlayerController : public Singleton<PlayerController>,
   void Revive() override;
   void Recoil(WeaponType type) override;
   std::int32_t Health() const override;
+  PlayerHealth* GetPlayerHealth() override { return playerHealth.Get(); }
 
   void TryWeapon(std::string_view weaponId);
   // The grenade start without a target: the yaw follows the camera.
