@@ -332,11 +332,15 @@ int RunCampaign(const Options& options) {
 }
 
 std::optional<MissionOutcome> PlayMissionIn(const Options& options, const std::string& folder,
-                                            const game::GameDataSave& record, FrameProbe* probe) {
+                                            const game::GameDataSave& record, FrameProbe* probe,
+                                            std::string* missing) {
   Session session(options);
   if (!session.Open(folder)) return std::nullopt;
-  if (const std::string missing = MissingMission(record.level); !missing.empty()) {
-    std::fprintf(stderr, "marrowfield-sim: %s\n", missing.c_str());
+  if (std::string why = MissingMission(record.level); !why.empty()) {
+    if (missing)
+      *missing = std::move(why);
+    else
+      std::fprintf(stderr, "marrowfield-sim: %s\n", why.c_str());
     return std::nullopt;
   }
   if (!StageSave(session, record)) return std::nullopt;

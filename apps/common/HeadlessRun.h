@@ -58,9 +58,11 @@ class FrameProbe {
 // Plays mission record.level in a fresh world keeping its files in `folder`,
 // with `record` staged as the save, as `play` does (options.seconds at most).
 // Nothing, with the reason printed, when the session or the mission cannot
-// be set up.
+// be set up; a mission the content lacks is said in `missing` instead when
+// it is given.
 std::optional<MissionOutcome> PlayMissionIn(const Options& options, const std::string& folder,
                                             const game::GameDataSave& record,
-                                            FrameProbe* probe = nullptr);
+                                            FrameProbe* probe = nullptr,
+                                            std::string* missing = nullptr);
 
 }  // namespace app

@@ -193,8 +193,13 @@ void HudScreenReader::ReadEnemies(engine::World& world, const engine::Camera& ca
           enemy->GetTransform().position() + glm::vec3(0.0f, kChestHeight, 0.0f),
           enemy->GetTransform(), view);
   }
-  std::stable_sort(view.enemies.begin(), view.enemies.end(),
-                   [](const SeenEnemy& a, const SeenEnemy& b) { return a.distance < b.distance; });
+  // Nearest first; ties by place on the screen, so the order never depends
+  // on the list's (and a sort that needs no buffer allocates nothing).
+  std::sort(view.enemies.begin(), view.enemies.end(), [](const SeenEnemy& a, const SeenEnemy& b) {
+    if (a.distance != b.distance) return a.distance < b.distance;
+    if (a.screen.x != b.screen.x) return a.screen.x < b.screen.x;
+    return a.screen.y < b.screen.y;
+  });
 }
 
 void HudScreenReader::ReadPickups(engine::World& world, const engine::Camera& camera,
