@@ -144,8 +144,8 @@ HudScreenReader::Body& HudScreenReader::BodyOf(EnemyBase& enemy) {
   return bodies_.back();
 }
 
-bool HudScreenReader::InSight(engine::World& world, glm::vec3 from, glm::vec3 to,
-                              const engine::Transform& body) const {
+bool InLineOfSight(engine::World& world, glm::vec3 from, glm::vec3 to,
+                   const engine::Transform& body) {
   const glm::vec3 line = to - from;
   const float distance = glm::length(line);
   if (distance <= 0.0f) return true;
@@ -163,7 +163,7 @@ bool HudScreenReader::See(engine::World& world, const engine::Camera& camera, gl
   if (screen.z <= 0.0f || screen.x < 0.0f || screen.y < 0.0f || screen.x > view.size.x ||
       screen.y > view.size.y)
     return false;
-  if (!InSight(world, eye, point, body)) return false;
+  if (!InLineOfSight(world, eye, point, body)) return false;
   view.enemies.push_back({{screen.x, screen.y}, glm::length(point - eye)});
   return true;
 }

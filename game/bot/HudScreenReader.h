@@ -27,6 +27,13 @@ class RocketPoint;
 
 namespace game::bot {
 
+// Whether a look from `from` reaches the point `to` of `body` (an object and
+// its children): nothing lies between but the body itself. Scenery, props
+// and other bodies hide it; the player's own colliders, the enemies' sensors
+// and trigger volumes do not.
+bool InLineOfSight(engine::World& world, glm::vec3 from, glm::vec3 to,
+                   const engine::Transform& body);
+
 class HudScreenReader {
  public:
   // Fills `view` (its vectors keep their room from frame to frame).
@@ -45,8 +52,6 @@ class HudScreenReader {
   // nothing hides it; whether it did.
   bool See(engine::World& world, const engine::Camera& camera, glm::vec3 eye, glm::vec3 point,
            const engine::Transform& body, ScreenView& view) const;
-  bool InSight(engine::World& world, glm::vec3 from, glm::vec3 to,
-               const engine::Transform& body) const;
 
   std::vector<Body> bodies_;
   std::vector<BodyPartControl*> parts_;
