@@ -8,7 +8,6 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -19,7 +18,6 @@
 #include "game/mission/FightLinks.h"
 #include "game/mission/GameManager.h"
 #include "game/mission/LevelControl.h"
-#include "game/mission/Points.h"
 #include "game/player/BodyPartControl.h"
 #include "game/ui/GamePlayMenu.h"
 #include "game/ui/PlayerUIControl.h"
@@ -78,7 +76,6 @@ bool Within(const engine::Transform& t, const engine::Transform& root) {
 
 void HudScreenReader::Read(engine::World& world, ScreenView& view) {
   view.enemies.clear();
-  view.pickups.clear();
   view.weapons.clear();
   view.inMission = false;
   view.controlsShown = false;
@@ -89,7 +86,6 @@ void HudScreenReader::Read(engine::World& world, ScreenView& view) {
   ReadHud(world, view);
   if (!view.inMission) return;
   ReadEnemies(world, *camera, view);
-  ReadPickups(world, *camera, view);
 }
 
 void HudScreenReader::ReadHud(engine::World& world, ScreenView& view) {
@@ -200,25 +196,6 @@ void HudScreenReader::ReadEnemies(engine::World& world, const engine::Camera& ca
     if (a.screen.x != b.screen.x) return a.screen.x < b.screen.x;
     return a.screen.y < b.screen.y;
   });
-}
-
-void HudScreenReader::ReadPickups(engine::World& world, const engine::Camera& camera,
-                                  ScreenView& view) {
-  rockets_.clear();
-  guns_.clear();
-  engine::Scene& scene = world.GetActiveScene();
-  for (int r = 0; r < scene.RootCount(); ++r) {
-    scene.GetRoot(r)->GetComponentsInChildren(rockets_);
-    scene.GetRoot(r)->GetComponentsInChildren(guns_);
-  }
-  const auto add = [&](const engine::Transform& t) {
-    const glm::vec3 screen = camera.WorldToScreenPoint(t.position());
-    if (screen.z > 0.0f && screen.x >= 0.0f && screen.y >= 0.0f && screen.x <= view.size.x &&
-        screen.y <= view.size.y)
-      view.pickups.push_back({screen.x, screen.y});
-  };
-  for (const RocketPoint* p : rockets_) add(p->GetTransform());
-  for (const MachineGunSpawnPoint* p : guns_) add(p->GetTransform());
 }
 
 }  // namespace game::bot

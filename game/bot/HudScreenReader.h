@@ -1,9 +1,10 @@
 #pragma once
 // Reads the screen of a running mission into a ScreenView: the HUD's
 // controls where they are drawn and what its labels say, and the enemies
-// and pickups the main camera shows. An enemy counts as in sight when its
-// chest is in front of the camera, on the screen, and a ray from the camera
-// reaches it before any scenery; only its position is read, never its state.
+// the main camera shows. An enemy counts as in sight when one of its hit
+// zones (the chest first, then the head, then the rest) is in front of the
+// camera, on the screen, and a ray from the camera reaches it before any
+// scenery; only where it is is read, never its state.
 
 #include <glm/vec3.hpp>
 
@@ -21,8 +22,6 @@ class World;
 namespace game {
 class BodyPartControl;
 class EnemyBase;
-class MachineGunSpawnPoint;
-class RocketPoint;
 }  // namespace game
 
 namespace game::bot {
@@ -46,7 +45,6 @@ class HudScreenReader {
   };
   void ReadHud(engine::World& world, ScreenView& view);
   void ReadEnemies(engine::World& world, const engine::Camera& camera, ScreenView& view);
-  void ReadPickups(engine::World& world, const engine::Camera& camera, ScreenView& view);
   Body& BodyOf(EnemyBase& enemy);
   // Adds `point` of `body` to the enemies in sight when it is on screen and
   // nothing hides it; whether it did.
@@ -55,8 +53,6 @@ class HudScreenReader {
 
   std::vector<Body> bodies_;
   std::vector<BodyPartControl*> parts_;
-  std::vector<RocketPoint*> rockets_;
-  std::vector<MachineGunSpawnPoint*> guns_;
 };
 
 }  // namespace game::bot

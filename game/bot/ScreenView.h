@@ -1,8 +1,10 @@
 #pragma once
 // What the bot sees on one frame: the HUD's controls and read-outs as they
-// are drawn, and where the enemies in sight and the pickups appear on the
-// screen. Nothing in it comes from inside the player or the enemies; a
-// reader fills it from the screen (HudScreenReader), tests fill it by hand.
+// are drawn, and where the enemies in sight appear on the screen. Nothing in
+// it comes from inside the player or the enemies; a reader fills it from the
+// screen (HudScreenReader), tests fill it by hand. The machine gun and the
+// rocket launcher need no looking at: the mission's path walks the soldier
+// into their points.
 
 #include <glm/vec2.hpp>
 
@@ -52,7 +54,6 @@ struct ScreenView {
   std::int32_t grenades = 0;  // likewise
   bool reloadDialShown = false;
   std::vector<SeenEnemy> enemies;  // in sight, nearest first
-  std::vector<glm::vec2> pickups;  // machine guns and rocket launchers on screen
 };
 
 }  // namespace game::bot
