@@ -216,7 +216,10 @@ BotFrame BotPlayer::Think(const ScreenView& view, double time) {
       frame.action = BotAction::Aim;
       return frame;
     }
-    if (time - pressedAt_ >= kBurst) {
+    // The bar starts again with each lean-out: what shows before it has
+    // settled is the last one's.
+    const bool exposed = time - pressedAt_ >= kSettle && (view.danger || view.alarm >= kAlarmDuck);
+    if (time - pressedAt_ >= kBurst || exposed) {
       duckUntil_ = time + kDuckTime;
       return LetGo(frame, BotAction::Duck);
     }

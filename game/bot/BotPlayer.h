@@ -2,10 +2,11 @@
 // A player made of rules: from what the screen shows (ScreenView) it decides
 // what one finger does on the touch screen, frame by frame. It leans out to
 // fire when an enemy is in sight and drags the crosshair onto the nearest
-// one's chest, ducks back now and then and at low health, reloads when the
-// magazine runs low with nobody in sight, heals below half health, throws a
-// grenade at a close group, takes the weapon that suits the range, and with
-// the sniper rifle or the rocket launcher aims first and lets go to shoot.
+// one's chest; it ducks back now and then, before the safe-time bar fills
+// and at low health; it reloads when the magazine runs low with nobody in
+// sight, heals below half health, throws a grenade at a close group, takes
+// the weapon that suits the range, and with the sniper rifle or the rocket
+// launcher aims first and lets go to shoot.
 //
 // It holds no randomness and reads no clock but the time it is given, so the
 // same screens give the same touches.
@@ -68,6 +69,8 @@ class BotPlayer {
   // Seconds of firing before ducking back once, and how long to stay down.
   static constexpr double kBurst = 4.0;
   static constexpr double kDuckTime = 0.6;
+  // It also ducks as the safe-time bar nears full: after that, shots land.
+  static constexpr float kAlarmDuck = 0.85f;
   // The lean-out of the sniper rifle and the rocket launcher must settle
   // before letting go fires.
   static constexpr double kSettle = 0.6;

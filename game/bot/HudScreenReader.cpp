@@ -112,6 +112,13 @@ void HudScreenReader::ReadHud(engine::World& world, ScreenView& view) {
     button.rounds = NumberOn(equipment->ammoTxt.Get());
     view.weapons.push_back(button);
   }
+  const engine::CanvasGroup* alarm = menu->alarmCanvasGroup.Get();
+  const engine::Image* fill = menu->alarmFillImg.Get();
+  view.alarm = alarm && fill && Shown(&alarm->GetGameObject()) && alarm->alpha > 0.0f &&
+                       Shown(&fill->GetGameObject())
+                   ? fill->fillAmount()
+                   : 0.0f;
+  view.danger = Shown(menu->goDanger.Get());
   view.health = NumberOn(menu->healthTxt.Get());
   view.medKits = NumberOn(menu->medKitTxt.Get()).value_or(0);
   view.grenades = NumberOn(menu->grenadeTxt.Get()).value_or(0);

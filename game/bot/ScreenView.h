@@ -53,6 +53,10 @@ struct ScreenView {
   std::int32_t medKits = 0;   // 0 when the heal button shows its advert mark
   std::int32_t grenades = 0;  // likewise
   bool reloadDialShown = false;
+  // The safe-time bar while it shows (0 to 1: full means the enemies' shots
+  // land), and the danger mark once it has filled.
+  float alarm = 0.0f;
+  bool danger = false;
   std::vector<SeenEnemy> enemies;  // in sight, nearest first
 };
 

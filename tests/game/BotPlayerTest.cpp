@@ -304,17 +304,24 @@ TEST(BotPlayer, DucksAfterABurstAndComesBackOut) {
   EXPECT_TRUE(bot.FingerOnFire());
 }
 
-TEST(BotPlayer, DucksOutOfTheFightAtLowHealthOrWhenNobodyIsLeft) {
+TEST(BotPlayer, DucksOutOfTheFightWhenItIsTime) {
   struct Turn {
     std::string name;
     std::optional<std::int32_t> health;
     bool enemyLeft;
+    float alarm;
+    bool danger;
+    double after;  // seconds out of cover
     bool ducks;
   };
+  const double settled = BotPlayer::kSettle + kFrame;
   const Turn turns[] = {
-      {"still healthy, enemy in sight", 150, true, false},
-      {"hit below half with a med kit", 80, true, true},
-      {"the enemy is gone", 180, false, true},
+      {"still healthy, enemy in sight", 150, true, 0.5f, false, settled, false},
+      {"hit below half with a med kit", 80, true, 0.0f, false, kFrame, true},
+      {"the enemy is gone", 180, false, 0.0f, false, kFrame, true},
+      {"the safe-time bar nearly full", 180, true, 0.9f, false, settled, true},
+      {"the danger mark", 180, true, 0.0f, true, settled, true},
+      {"the last lean-out's bar, before this one settles", 180, true, 1.0f, true, kFrame, false},
   };
   for (const Turn& t : turns) {
     SCOPED_TRACE(t.name);
@@ -323,9 +330,13 @@ TEST(BotPlayer, DucksOutOfTheFightAtLowHealthOrWhenNobodyIsLeft) {
     BotPlayer bot;
     double time = 0.0;
     ASSERT_EQ(bot.Think(v, time).action, BotAction::Fire);
+    time += kFrame;
+    for (const BotFrame& f : Frames(bot, v, time, t.after)) ASSERT_EQ(f.action, BotAction::Fire);
     v.health = t.health;
+    v.alarm = t.alarm;
+    v.danger = t.danger;
     if (!t.enemyLeft) v.enemies.clear();
-    const BotFrame f = bot.Think(v, time + kFrame);
+    const BotFrame f = bot.Think(v, time);
     EXPECT_EQ(f.action == BotAction::Duck, t.ducks);
     EXPECT_EQ(bot.FingerDown(), !t.ducks);
   }

@@ -78,6 +78,21 @@ TEST_F(BotScreenReader, ReadsTheFiguresTheLabelsShow) {
     EXPECT_TRUE(engine::RectangleContainsScreenPoint(*rect, button->Centre()));
   }
   EXPECT_TRUE(view.enemies.empty());
+  EXPECT_EQ(view.alarm, 0.0f);
+  EXPECT_FALSE(view.danger);
+}
+
+TEST_F(BotScreenReader, ReadsTheSafeTimeBarAsItFills) {
+  menu->SetAlarm(true, 1.0f, {});
+  world.Frames(3);
+  const ScreenView filling = Read();
+  EXPECT_GT(filling.alarm, 0.0f);
+  EXPECT_LT(filling.alarm, 1.0f);
+  EXPECT_FALSE(filling.danger);
+  world.Frames(120);
+  const ScreenView full = Read();
+  EXPECT_EQ(full.alarm, 1.0f);
+  EXPECT_TRUE(full.danger);
 }
 
 TEST_F(BotScreenReader, SeesWhichButtonsEachStateOfTheControlsShows) {
