@@ -286,8 +286,25 @@ int RunCampaign(const Options& options) {
     if (!probe.Open()) return probe.ExitCode();
     const game::SaveFileStore store(probe.Folder());
     const engine::FileText file = game::SaveFileStore::Read(store.MainPath());
-    if (file.text)
-      if (auto read = game::GameDataJson::Read(*file.text); read.data) record = *read.data;
+    // A save that is there but cannot be read is the player's to rescue:
+    // the campaign stages its missions over it, so it does not start.
+    std::string unreadable;
+    if (file.text) {
+      auto read = game::GameDataJson::Read(*file.text);
+      if (read.data)
+        record = *read.data;
+      else
+        unreadable = read.error;
+    } else if (!file.missing) {
+      unreadable = file.problem;
+    }
+    if (!unreadable.empty()) {
+      std::fprintf(stderr,
+                   "marrowfield-sim: the save %s cannot be read (%s); the campaign leaves it as "
+                   "it is and does not start\n",
+                   store.MainPath().c_str(), unreadable.c_str());
+      return 1;
+    }
   }
   // Where the save stands at the end: after the last mission won in a row
   // from the first, as the win screen's reward chain will move it once it

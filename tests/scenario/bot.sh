@@ -51,4 +51,11 @@ grep -q '^mission 4 skipped: mission 4 has no level: Level/Level_4 is not in the
   [ -f "$(dirname "$0")/../../content/Level/Level_4.json" ] || fail "a missing mission was not named"
 [ "$(grep -c '^{"level":\|^mission [0-9]* skipped' "$work/f.out")" -eq 11 ] ||
   fail "the campaign did not account for missions 0 to 10"
+# A save it cannot read is left alone: the campaign does not start over it.
+mkdir -p "$work/g"
+printf 'not a save{' >"$work/g/data.dat"
+run_checked "$sim" campaign --data-dir "$work/g" --seconds 5
+[ "$status" -eq 1 ] || fail "the campaign over an unreadable save exited $status, not 1"
+grep -q "the campaign leaves it as it is and does not start" "$work/out" || fail "no line about the unreadable save"
+[ "$(cat "$work/g/data.dat")" = 'not a save{' ] || fail "the unreadable save was written over"
 echo "bot scenario passed"
