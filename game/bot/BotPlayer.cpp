@@ -260,8 +260,12 @@ BotFrame BotPlayer::Think(const ScreenView& view, double time) {
     Tap(frame, *better, BotAction::Swap, time);
     return frame;
   }
-  if (target && view.fire.shown && !empty && !view.reloadDialShown && time >= duckUntil_ &&
-      time >= nextShot_) {
+  // Back in cover is when the cover's buttons are back; leaning out before
+  // would call off the way back. Hurt, with a med kit, it stays down to heal.
+  const bool inCover = view.heal.shown || view.reload.shown;
+  const bool staysDown = lowHealth && view.medKits > 0;
+  if (target && view.fire.shown && inCover && !staysDown && !empty && !view.reloadDialShown &&
+      time >= duckUntil_ && time >= nextShot_) {
     if (finger_ != Finger::Up) {
       Lift(frame);
       return frame;
@@ -275,8 +279,8 @@ BotFrame BotPlayer::Think(const ScreenView& view, double time) {
     // cover again, in turn.
     const double quiet = time - lastSeen_ - kLookAfter;
     const double cycle = std::fmod(quiet, kPeekEvery);
-    if (view.fire.shown && !empty && !view.reloadDialShown && cycle >= kPeekEvery - kPeekTime &&
-        quiet >= kPeekEvery - kPeekTime) {
+    if (view.fire.shown && inCover && !staysDown && !empty && !view.reloadDialShown &&
+        cycle >= kPeekEvery - kPeekTime && quiet >= kPeekEvery - kPeekTime) {
       if (finger_ != Finger::Up) {
         Lift(frame);
         return frame;

@@ -123,6 +123,21 @@ std::vector<Case> Cases() {
   {
     ScreenView v = cover;
     v.health = 80;
+    v.heal.shown = v.reload.shown = v.grenade.shown = false;
+    v.enemies = {Enemy(600, 1000)};
+    cases.push_back({"hurt and still on the way back to cover: stay down", cover, v,
+                     BotAction::Wait, std::nullopt});
+  }
+  {
+    ScreenView v = cover;
+    v.heal.shown = v.reload.shown = v.grenade.shown = false;
+    v.enemies = {Enemy(600, 1000)};
+    cases.push_back({"on the way back to cover: not out again yet", std::nullopt, v,
+                     BotAction::Wait, std::nullopt});
+  }
+  {
+    ScreenView v = cover;
+    v.health = 80;
     v.medKits = 0;
     v.enemies = {Enemy(600, 1000)};
     cases.push_back({"no med kit left: fight on", cover, v, BotAction::Fire, v.fire.Centre()});
