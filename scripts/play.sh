@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds Marrowfield and starts the game: the window when
-# a display is there, the headless campaign otherwise.
+# a display is there, otherwise the headless campaign, which the bot plays.
 #   scripts/play.sh [arguments for the game...]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

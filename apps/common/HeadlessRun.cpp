@@ -21,6 +21,7 @@
 #include "engine/resources/TextAssets.h"
 #include "game/GameComponents.h"
 #include "game/InputScript.h"
+#include "game/bot/Autoplay.h"
 #include "game/core/Singleton.h"
 #include "game/data/DataController.h"
 #include "game/data/DataTableCache.h"
@@ -77,6 +78,7 @@ class Session {
       }
       script_->Attach(world_);
     }
+    if (options_.autoplay) autoplay_.Attach(world_);
     return true;
   }
   int ExitCode() const { return exitCode_; }
@@ -130,6 +132,7 @@ class Session {
   std::filesystem::path folder_;
   std::optional<engine::TraceFile> trace_;
   std::optional<game::InputScript> script_;
+  game::bot::Autoplay autoplay_;
   int counter_ = -1;
   int logLines_ = 0;
   int exitCode_ = 0;
@@ -171,7 +174,7 @@ std::optional<std::string> TemporaryFolder() {
 
 }  // namespace
 
-int RunHeadless(const Options& options, bool campaign) {
+int RunHeadless(const Options& options) {
   Session session(options);
   if (!session.Open()) return session.ExitCode();
   engine::World& world = session.World();
@@ -179,16 +182,67 @@ int RunHeadless(const Options& options, bool campaign) {
   const int frames = FramesOf(options.seconds);
   world.Frames(frames);
 
-  std::printf("marrowfield-sim %s: data folder %s\n", campaign ? "campaign" : "run",
-              session.Folder().c_str());
+  std::printf("marrowfield-sim run: data folder %s\n", session.Folder().c_str());
   std::printf("  ran %d frames: %.2f s of game time on the virtual clock\n", frames,
               world.GetTime().time);
-  const int code = session.QuitAndReport();
-  if (campaign)
-    std::printf(
-        "  the missions themselves are not playable yet: the campaign stops after the start-up\n");
-  return code;
+  return session.QuitAndReport();
 }
+
+namespace {
+
+// Writes `record` as the save of the session's folder; false, with the
+// reason printed, when it cannot be written.
+bool StageSave(const Session& session, const game::GameDataSave& record) {
+  const game::SaveFileStore store(session.Folder());
+  std::error_code why;
+  if (game::SaveFileStore::WriteTextAtomic(store.MainPath(), game::GameDataJson::Write(record),
+                                           why))
+    return true;
+  std::fprintf(stderr, "marrowfield-sim: the save cannot be staged in %s: %s\n",
+               store.MainPath().c_str(), why.message().c_str());
+  return false;
+}
+
+// Boots the session's world and plays mission `level` at `difficulty` until
+// it is won, failed or `seconds` have passed.
+MissionOutcome PlayMission(Session& session, std::int32_t level, std::int32_t difficulty,
+                           double seconds, FrameProbe* probe = nullptr) {
+  engine::World& world = session.World();
+  game::MissionTally tally(world);
+  game::BuildStartupScene(world);
+  const int limit = FramesOf(seconds);
+  bool chosen = false;
+  int frames = 0;
+  for (; frames < limit; ++frames) {
+    if (probe) probe->Before(world);
+    world.Frame();
+    tally.Update();
+    if (probe) probe->After(world, tally.InMission());
+    if (tally.Result() != game::MissionResult::Running) break;
+    game::DataController* data = game::DataController::Instance();
+    if (!data || !data->isInitData) continue;
+    if (!chosen) {
+      // What the map screen does when the player picks a mission.
+      data->levelSelect = level;
+      data->difficultySelect = difficulty;
+      chosen = true;
+    }
+    // From mission 1 on the save opens the main menu; its play button is
+    // what this stands for. The loader refuses a request while it is still
+    // bringing the menu in, so the request is made until the menu has gone.
+    if (level > 0 && world.GetActiveScene().GetName() == "MainMenu")
+      if (game::ISceneLoader* loader = game::ISceneLoader::Of(&world))
+        loader->LoadScene("GamePlay", "Mission_loading", true, false);
+  }
+  return {tally.Result(),    frames,        tally.Seconds(), tally.Kills(),
+          tally.Headshots(), tally.Shots(), tally.Health()};
+}
+
+double Hundredths(double value) {
+  return std::round(value * 100.0) / 100.0;
+}
+
+}  // namespace
 
 int PlayHeadless(const Options& options) {
   const std::int32_t level = options.level.value_or(0);
@@ -201,58 +255,113 @@ int PlayHeadless(const Options& options) {
     std::fprintf(stderr, "marrowfield-sim: %s\n", missing.c_str());
     return 2;
   }
-
   // A new player's record, at that mission.
   game::GameDataSave staged;
   staged.level = level;
-  const game::SaveFileStore store(session.Folder());
-  std::error_code why;
-  if (!game::SaveFileStore::WriteTextAtomic(store.MainPath(), game::GameDataJson::Write(staged),
-                                            why)) {
-    std::fprintf(stderr, "marrowfield-sim: the save cannot be staged in %s: %s\n",
-                 store.MainPath().c_str(), why.message().c_str());
-    return 1;
-  }
-
-  game::MissionTally tally(world);
-  game::BuildStartupScene(world);
-  const int limit = FramesOf(options.seconds);
-  bool chosen = false;
-  int frames = 0;
-  for (; frames < limit; ++frames) {
-    world.Frame();
-    tally.Update();
-    if (tally.Result() != game::MissionResult::Running) break;
-    game::DataController* data = game::DataController::Instance();
-    if (!data || !data->isInitData) continue;
-    if (!chosen) {
-      // What the map screen does when the player picks a mission.
-      data->levelSelect = level;
-      data->difficultySelect = options.difficulty;
-      chosen = true;
-    }
-    // From mission 1 on the save opens the main menu; its play button is
-    // what this stands for. The loader refuses a request while it is still
-    // bringing the menu in, so the request is made until the menu has gone.
-    if (level > 0 && world.GetActiveScene().GetName() == "MainMenu")
-      if (game::ISceneLoader* loader = game::ISceneLoader::Of(&world))
-        loader->LoadScene("GamePlay", "Mission_loading", true, false);
-  }
+  if (!StageSave(session, staged)) return 1;
+  const MissionOutcome played = PlayMission(session, level, options.difficulty, options.seconds);
 
   std::printf("marrowfield-sim play: data folder %s\n", session.Folder().c_str());
-  std::printf("  ran %d frames: %.2f s of game time on the virtual clock\n", frames,
+  std::printf("  ran %d frames: %.2f s of game time on the virtual clock\n", played.frames,
               world.GetTime().time);
   const nlohmann::ordered_json outcome = {{"level", level},
                                           {"difficulty", options.difficulty},
-                                          {"result", game::ToString(tally.Result())},
-                                          {"seconds", std::round(tally.Seconds() * 100.0) / 100.0},
-                                          {"kills", tally.Kills()},
-                                          {"headshots", tally.Headshots()},
-                                          {"shots", tally.Shots()},
-                                          {"health", tally.Health()}};
+                                          {"result", game::ToString(played.result)},
+                                          {"seconds", Hundredths(played.seconds)},
+                                          {"kills", played.kills},
+                                          {"headshots", played.headshots},
+                                          {"shots", played.shots},
+                                          {"health", played.health}};
   const int code = session.QuitAndReport();
   std::printf("%s\n", outcome.dump().c_str());
   return code;
+}
+
+int RunCampaign(const Options& options) {
+  // The player's record as it stands in the data folder; a fresh one when
+  // there is none (or it cannot be read: the game itself would start afresh).
+  game::GameDataSave record;
+  {
+    Session probe(options);
+    if (!probe.Open()) return probe.ExitCode();
+    const game::SaveFileStore store(probe.Folder());
+    const engine::FileText file = game::SaveFileStore::Read(store.MainPath());
+    // A save that is there but cannot be read is the player's to rescue:
+    // the campaign stages its missions over it, so it does not start.
+    std::string unreadable;
+    if (file.text) {
+      auto read = game::GameDataJson::Read(*file.text);
+      if (read.data)
+        record = *read.data;
+      else
+        unreadable = read.error;
+    } else if (!file.missing) {
+      unreadable = file.problem;
+    }
+    if (!unreadable.empty()) {
+      std::fprintf(stderr,
+                   "marrowfield-sim: the save %s cannot be read (%s); the campaign leaves it as "
+                   "it is and does not start\n",
+                   store.MainPath().c_str(), unreadable.c_str());
+      return 1;
+    }
+  }
+  // Where the save stands at the end: after the last mission won in a row
+  // from the first, as the win screen's reward chain will move it once it
+  // exists.
+  std::optional<std::int32_t> firstNotWon;
+  const std::int32_t first = std::max<std::int32_t>(record.level, 0);
+  std::int32_t next = first;
+  for (std::int32_t level = first; level <= kLastMission; ++level) {
+    Session session(options);
+    if (!session.Open()) return session.ExitCode();
+    if (const std::string missing = MissingMission(level); !missing.empty()) {
+      std::printf("mission %d skipped: %s\n", level, missing.c_str());
+      std::fflush(stdout);
+      continue;
+    }
+    record.level = level;
+    if (!StageSave(session, record)) return 1;
+    const MissionOutcome played = PlayMission(session, level, options.difficulty, options.seconds);
+    const bool won = played.result == game::MissionResult::Win;
+    const char* result = won                                          ? "won"
+                         : played.result == game::MissionResult::Fail ? "lost"
+                                                                      : "timeout";
+    const nlohmann::ordered_json line = {
+        {"level", level},        {"difficulty", options.difficulty},
+        {"result", result},      {"seconds", Hundredths(played.seconds)},
+        {"kills", played.kills}, {"headshots", played.headshots}};
+    // The game's own record of the mission (what it spent and earned) is
+    // carried on to the next.
+    if (const game::DataController* data = game::DataController::Instance())
+      record = data->gameData;
+    session.World().Quit();
+    if (!won && !firstNotWon) firstNotWon = level;
+    if (won && !firstNotWon) next = level + 1;
+    std::printf("%s\n", line.dump().c_str());
+    std::fflush(stdout);
+  }
+  record.level = next;
+  Session last(options);
+  if (!last.Open()) return last.ExitCode();
+  if (!StageSave(last, record)) return 1;
+  return firstNotWon ? 1 : 0;
+}
+
+std::optional<MissionOutcome> PlayMissionIn(const Options& options, const std::string& folder,
+                                            const game::GameDataSave& record, FrameProbe* probe,
+                                            std::string* missing) {
+  Session session(options);
+  if (!session.Open(folder)) return std::nullopt;
+  if (std::string why = MissingMission(record.level); !why.empty()) {
+    if (missing)
+      *missing = std::move(why);
+    else
+      std::fprintf(stderr, "marrowfield-sim: %s\n", why.c_str());
+    return std::nullopt;
+  }
+  if (!StageSave(session, record)) return std::nullopt;
+  return PlayMission(session, record.level, options.difficulty, options.seconds, probe);
 }
 
 }  // namespace app

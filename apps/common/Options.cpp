@@ -117,6 +117,15 @@ Options ParseOptions(int argc, const char* const* argv) {
     // "--name value" or "--name=value".
     const size_t equals = a.find('=');
     const std::string_view name = a.substr(0, equals);
+    if (name == "--autoplay") {
+      if (equals != std::string_view::npos) {
+        o.error = "--autoplay takes no value";
+        break;
+      }
+      o.autoplay = true;
+      o.given.emplace_back(name);
+      continue;
+    }
     if (std::find(std::begin(kValueOptions), std::end(kValueOptions), name) ==
         std::end(kValueOptions)) {
       o.error = "unknown option " + std::string(a);

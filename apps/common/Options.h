@@ -45,6 +45,7 @@ struct Options {
   std::optional<WindowSize> window;
   std::optional<std::int32_t> level;  // play: the mission
   std::int32_t difficulty = 0;        // play: 0, 1 or 2
+  bool autoplay = false;              // the bot plays through the controls
   std::vector<std::string> given;     // the options named, as "--seed", in order
   bool help = false;
   std::string error;  // set when the command line cannot be used

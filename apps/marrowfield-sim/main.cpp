@@ -30,7 +30,7 @@ constexpr const char* kUsage = R"(marrowfield-sim: Marrowfield without a screen
 
 Usage:
   marrowfield-sim run [--data-dir DIR] [--content DIR] [--seed N] [--seconds S]
-                      [--trace FILE] [--script FILE]
+                      [--trace FILE] [--script FILE] [--autoplay]
       Boots the game from the start-up scene, as a player's start would, on a
       virtual clock of 60 frames a second, runs S seconds of real time (default
       20, at most 86400) as fast as the machine allows, quits (which saves) and
@@ -38,12 +38,22 @@ Usage:
       message, scene request, log line and save ("-" for standard output).
       --script plays timed inputs (touches, named buttons, keys, control
       flags; see README). --content reads the game's content from DIR instead
-      of the content folder the game was built with.
-  marrowfield-sim campaign [options as for run]
-      Plays the campaign from the save in the data folder. Until the missions
-      are playable this boots the game like run and says how far it got.
+      of the content folder the game was built with. --autoplay lets the bot
+      play every mission it meets, through the HUD's controls only.
+  marrowfield-sim campaign [--data-dir DIR] [--content DIR] [--seed N]
+                           [--seconds T] [--difficulty D] [--autoplay]
+      Plays the campaign with the bot (there is nobody else to play it) from
+      the save in the data folder: every mission from the save's on, the
+      training mission first on a fresh save, up to mission 10, each at
+      difficulty D for at most T seconds (default 600). A mission whose level
+      is not in the content is skipped with a line saying so; each one played
+      prints one JSON line: level, difficulty, result ("won", "lost" or
+      "timeout"), seconds, kills, headshots. Every mission is played once; the
+      save ends after the last one won in a row from the first. Exit status 1
+      when one was not won.
   marrowfield-sim play --level N [--difficulty D] [--seed S] [--seconds T]
                        [--script FILE] [--trace FILE] [--data-dir DIR] [--content DIR]
+                       [--autoplay]
       Stages a save at mission N (0 is the training mission) and plays that
       mission at difficulty D (0, 1 or 2; default 0) on the virtual clock
       until it is won, failed or T seconds (default 600) have passed, then
@@ -51,6 +61,7 @@ Usage:
       ("win", "fail" or "timeout"), seconds (game time in the mission), kills,
       headshots, shots, health. Without --data-dir the save is staged in a
       fresh temporary folder; with it, the folder's save is replaced.
+      --autoplay lets the bot play it.
   marrowfield-sim validate [--content DIR]
       Loads every file the game can read (tables, templates, scenes, sprite
       atlases, the audio catalogue, the texts of every language, animation
@@ -217,10 +228,13 @@ int Prefs(const app::Options& options) {
 }
 
 // The options each command reads; any other is refused rather than ignored.
-constexpr std::string_view kRunOptions[] = {"--data-dir", "--content", "--seed",
-                                            "--seconds",  "--trace",   "--script"};
-constexpr std::string_view kPlayOptions[] = {"--data-dir", "--content", "--seed",  "--seconds",
-                                             "--trace",    "--script",  "--level", "--difficulty"};
+constexpr std::string_view kRunOptions[] = {"--data-dir", "--content", "--seed",    "--seconds",
+                                            "--trace",    "--script",  "--autoplay"};
+constexpr std::string_view kCampaignOptions[] = {"--data-dir", "--content",    "--seed",
+                                                 "--seconds",  "--difficulty", "--autoplay"};
+constexpr std::string_view kPlayOptions[] = {"--data-dir", "--content",    "--seed",
+                                             "--seconds",  "--trace",      "--script",
+                                             "--level",    "--difficulty", "--autoplay"};
 constexpr std::string_view kContentOptions[] = {"--content"};
 constexpr std::string_view kDataOptions[] = {"--data-dir"};
 struct CommandShape {
@@ -229,7 +243,7 @@ struct CommandShape {
   bool takesWords;
 };
 constexpr CommandShape kCommands[] = {
-    {"run", kRunOptions, false},   {"campaign", kRunOptions, false},
+    {"run", kRunOptions, false},   {"campaign", kCampaignOptions, false},
     {"play", kPlayOptions, false}, {"validate", kContentOptions, false},
     {"save", kDataOptions, false}, {"prefs", kDataOptions, true},
 };
@@ -261,14 +275,18 @@ int main(int argc, char** argv) {
   if (!shape->takesWords && !options.arguments.empty())
     return Refuse(
         fmt::format("{} takes no more words, not \"{}\"", shape->name, options.arguments.front()));
-  if (options.command == "run") return app::RunHeadless(options, false);
-  if (options.command == "campaign") return app::RunHeadless(options, true);
+  // A mission is given ten minutes unless told otherwise.
+  app::Options mission = options;
+  if (std::find(mission.given.begin(), mission.given.end(), "--seconds") == mission.given.end())
+    mission.seconds = 600.0;
+  if (options.command == "run") return app::RunHeadless(options);
+  if (options.command == "campaign") {
+    mission.autoplay = true;
+    return app::RunCampaign(mission);
+  }
   if (options.command == "play") {
     if (!options.level) return Refuse("play needs --level N");
-    app::Options play = options;
-    if (std::find(play.given.begin(), play.given.end(), "--seconds") == play.given.end())
-      play.seconds = 600.0;
-    return app::PlayHeadless(play);
+    return app::PlayHeadless(mission);
   }
   if (options.command == "save") return ShowSave(options);
   if (options.command == "validate") return Validate(options);

@@ -16,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/resources/Templates.h"
 #include "game/InputScript.h"
+#include "game/bot/Autoplay.h"
 #include "game/mission/StartupScene.h"
 
 namespace {
@@ -24,7 +25,7 @@ constexpr const char* kUsage = R"(marrowfield: Marrowfield in a window
 
 Usage:
   marrowfield [--data-dir DIR] [--content DIR] [--seed N] [--window WxH]
-              [--screenshot PATH --at SECONDS] [--script FILE]
+              [--screenshot PATH --at SECONDS] [--script FILE] [--autoplay]
 
   --content DIR       read the game's content from DIR (default: the content
                       folder the game was built with)
@@ -35,6 +36,8 @@ Usage:
   --script FILE       play timed inputs on top of the player's (touches,
                       buttons, keys, control flags; the same scripts as the
                       headless program)
+  --autoplay          the bot plays the missions, through the HUD's controls
+                      only, as a player would
 )";
 
 }  // namespace
@@ -65,8 +68,8 @@ int main(int argc, char** argv) {
     std::printf("%s", kUsage);
     return 0;
   }
-  constexpr std::string_view kGameOptions[] = {"--data-dir", "--content", "--seed", "--window",
-                                               "--script"};
+  constexpr std::string_view kGameOptions[] = {"--data-dir", "--content", "--seed",
+                                               "--window",   "--script",  "--autoplay"};
   if (options.error.empty())
     options.error = app::RefuseOptionsOutside(options, "marrowfield", kGameOptions);
   if (options.error.empty() && !options.command.empty())
@@ -96,6 +99,8 @@ int main(int argc, char** argv) {
     }
     script->Attach(world);
   }
+  game::bot::Autoplay autoplay;
+  if (options.autoplay) autoplay.Attach(world);
   game::BuildStartupScene(world);
   // The developer panel, for a person at the window; screenshots show the
   // game alone.

@@ -1,0 +1,80 @@
+#include "game/bot/Autoplay.h"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Trace.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "game/bot/BotPlayer.h"
+#include "game/bot/HudScreenReader.h"
+
+namespace game::bot {
+namespace {
+
+// The bot's finger: touch 0, the one the view follows.
+constexpr int kFinger = 0;
+
+}  // namespace
+
+struct Autoplay::State {
+  HudScreenReader reader;
+  BotPlayer player;
+  ScreenView view;
+  BotAction last = BotAction::Wait;
+};
+
+Autoplay::Autoplay() = default;
+
+Autoplay::~Autoplay() {
+  Detach();
+}
+
+void Autoplay::Attach(engine::World& world) {
+  Detach();
+  world_ = &world;
+  state_ = std::make_unique<State>();
+  world.Service<engine::Input>();
+  State* state = state_.get();
+  engine::World* w = &world;
+  hook_ = world.AddHook(engine::FramePhase::Input, [w, state] {
+    state->reader.Read(*w, state->view);
+    const BotFrame frame = state->player.Think(state->view, w->GetTime().unscaledTime);
+    engine::Input& input = w->Service<engine::Input>();
+    for (int i = 0; i < frame.touchCount; ++i) {
+      const TouchCommand& c = frame.touches[static_cast<std::size_t>(i)];
+      switch (c.kind) {
+        case TouchKind::Press:
+          input.Press(kFinger, c.at);
+          break;
+        case TouchKind::Move:
+          input.Move(kFinger, c.at);
+          break;
+        case TouchKind::Release:
+          input.Release(kFinger, c.at);
+          break;
+      }
+    }
+    if (frame.action == state->last) return;
+    state->last = frame.action;
+    engine::Trace& trace = w->GetTrace();
+    if (!trace.Enabled()) return;
+    nlohmann::ordered_json x = nullptr;
+    nlohmann::ordered_json y = nullptr;
+    if (frame.target) {
+      x = std::lround(frame.target->x);
+      y = std::lround(frame.target->y);
+    }
+    trace.Emit("bot", {{"action", ToString(frame.action)}, {"x", x}, {"y", y}});
+  });
+}
+
+void Autoplay::Detach() {
+  if (world_ && hook_ >= 0) world_->RemoveHook(hook_);
+  hook_ = -1;
+  world_ = nullptr;
+  state_.reset();
+}
+
+}  // namespace game::bot

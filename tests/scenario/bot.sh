@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The bot plays through the controls: in the training mission it leans out,
+# aims and kills the targets that stand in the open; its decisions are in the
+# trace; the same seed gives the same trace; the campaign plays the missions
+# in order and skips the ones the content lacks; --autoplay is a switch.
+set -euo pipefail
+sim="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/common.sh"
+
+"$sim" play --level 0 --seconds 60 --seed 3 --autoplay --data-dir "$work/a" \
+  --trace "$work/a.jsonl" >"$work/a.out"
+last=$(tail -n 1 "$work/a.out")
+kills=$(echo "$last" | sed 's/.*"kills":\([0-9]*\).*/\1/')
+[ "$kills" -ge 2 ] || fail "the bot killed $kills of the training targets in the open: $last"
+grep -q '"kind":"bot","action":"fire","x":[0-9-]*,"y":[0-9-]*}' "$work/a.jsonl" ||
+  fail "no bot line firing at a screen point"
+for state in Shoot Reload; do
+  grep -q "\"kind\":\"player\",\"state\":\"$state\"" "$work/a.jsonl" || fail "the player never went to $state"
+done
+# It hits bodies, not the scenery around them.
+grep -q '"kind":"damage","target":"Soldier1","part":"Spine"' "$work/a.jsonl" ||
+  fail "no shot reached a target's chest"
+
+"$sim" play --level 0 --seconds 60 --seed 3 --autoplay --data-dir "$work/b" \
+  --trace "$work/b.jsonl" >/dev/null
+cmp -s "$work/a.jsonl" "$work/b.jsonl" || fail "two plays with the same seed gave different traces"
+"$sim" play --level 1 --seconds 90 --seed 7 --autoplay --trace "$work/c.jsonl" >/dev/null
+"$sim" play --level 1 --seconds 90 --seed 7 --autoplay --trace "$work/d.jsonl" >/dev/null
+grep -q '"kind":"bot"' "$work/c.jsonl" || fail "mission 1 has no bot lines"
+cmp -s "$work/c.jsonl" "$work/d.jsonl" || fail "two plays of mission 1 with the same seed differ"
+
+# Without the switch nobody touches the controls.
+"$sim" play --level 0 --seconds 40 --seed 3 --trace "$work/e.jsonl" >"$work/e.out"
+! grep -q '"kind":"bot"' "$work/e.jsonl" || fail "a bot played without --autoplay"
+tail -n 1 "$work/e.out" | grep -q '"shots":0,' || fail "shots were fired with nobody at the controls"
+
+run_checked "$sim" play --level 0 --autoplay=yes
+refused "marrowfield-sim: --autoplay takes no value"
+run_checked "$sim" campaign --trace "$work/t.jsonl"
+refused "marrowfield-sim: --trace does not go with campaign"
+
+# The campaign: one line a mission from the save's own, in order; missing
+# levels are named and skipped; the save ends after the last mission won.
+"$sim" campaign --data-dir "$work/f" --seconds 30 >"$work/f.out" 2>/dev/null || true
+head -n 1 "$work/f.out" | grep -q '^{"level":0,"difficulty":0,"result":"\(won\|lost\|timeout\)","seconds":' ||
+  fail "the campaign did not begin with the training mission: $(head -n 1 "$work/f.out")"
+grep -q '^{"level":1,' "$work/f.out" || fail "the campaign did not play mission 1"
+grep -q '^mission 4 skipped: mission 4 has no level: Level/Level_4 is not in the content$' "$work/f.out" ||
+  [ -f "$(dirname "$0")/../../content/Level/Level_4.json" ] || fail "a missing mission was not named"
+[ "$(grep -c '^{"level":\|^mission [0-9]* skipped' "$work/f.out")" -eq 11 ] ||
+  fail "the campaign did not account for missions 0 to 10"
+# A save it cannot read is left alone: the campaign does not start over it.
+mkdir -p "$work/g"
+printf 'not a save{' >"$work/g/data.dat"
+run_checked "$sim" campaign --data-dir "$work/g" --seconds 5
+[ "$status" -eq 1 ] || fail "the campaign over an unreadable save exited $status, not 1"
+grep -q "the campaign leaves it as it is and does not start" "$work/out" || fail "no line about the unreadable save"
+[ "$(cat "$work/g/data.dat")" = 'not a save{' ] || fail "the unreadable save was written over"
+echo "bot scenario passed"
