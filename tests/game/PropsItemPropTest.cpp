@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "engine/resources/Templates.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/SmartPool.h"
@@ -147,6 +148,27 @@ TEST(KeyEffectTest, ATakenKeyFliesToTheKeyMarkAndGoesBackToThePool) {
   EXPECT_FALSE(key->GetGameObject().activeInHierarchy()) << "back in the pool";
   EXPECT_EQ(glm::vec2(key->GetTransform().position()), glm::vec2(980, 1800)) << "where it landed";
   EXPECT_FALSE(original.GetGameObject().activeSelf());
+}
+
+TEST(KeyEffectTest, TheMissionHudShowsTheKeyFlyingUpToTheTopRight) {
+  FiringRange range;
+  range.world.CreateObject("Pool").AddComponent<Korvane::Tools::SmartPool>();
+  engine::GameObject* hud = range.world.Service<engine::Templates>().Instantiate("UI/MissionHud");
+  ASSERT_NE(hud, nullptr);
+  range.Frames(1);
+  IKeyEffect* effect = PropLinks::Of(range.world).keyEffect.Get();
+  ASSERT_NE(effect, nullptr) << "the HUD plugs its key effect in";
+  effect->SpawmKeyEffect();
+  std::vector<ItemProp*> flying;
+  hud->GetComponentsInChildren(flying, false);
+  ASSERT_EQ(flying.size(), 1u);
+  ASSERT_NE(flying[0]->icon->sprite(), nullptr) << "it shows the key";
+  const glm::vec3 from = flying[0]->GetTransform().position();
+  range.RunFor(3.0);
+  const glm::vec3 to = flying[0]->GetTransform().position();
+  EXPECT_FALSE(flying[0]->GetGameObject().activeInHierarchy());
+  EXPECT_GT(to.x, from.x);
+  EXPECT_GT(to.y, from.y);
 }
 
 }  // namespace

@@ -7,20 +7,15 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/resources/Templates.h"
 #include "game/core/PlayerPrefs.h"
-#include "game/core/SmartPool.h"
 #include "game/data/DataController.h"
-#include "game/data/ResourceHelper.h"
 #include "game/props/Barrels.h"
 #include "game/props/Car.h"
 #include "game/props/Pickups.h"
-#include "tests/game/WeaponTestSupport.h"
+#include "tests/game/PropsTestSupport.h"
 
 namespace game {
 namespace {
-
-using testing::FiringRange;
 
 // Counts the action-list calls that reach it.
 class CallCounter : public engine::Component, public IPropCall {
@@ -42,44 +37,7 @@ class PoisonRecorder : public engine::Component, public ITakeDamePoison {
   }
 };
 
-class PropsTest : public ::testing::Test {
- protected:
-  PropsTest() {
-    range.world.CreateObject("Pool").AddComponent<Korvane::Tools::SmartPool>();
-    auto& helper = range.world.CreateObject("Resources").AddComponent<ResourceHelper>();
-    helper.effects.assign(17, "");
-    for (EffectType type : {EffectType::MetalImpact, EffectType::PressurisedSteam,
-                            EffectType::PoisonBarretImpact, EffectType::BigExplosion})
-      helper.effects[static_cast<int>(type)] = "Effect/" + std::string(EffectName(type));
-    range.Frames(1);
-  }
-  static std::string_view EffectName(EffectType type) {
-    switch (type) {
-      case EffectType::MetalImpact:
-        return "MetalImpact";
-      case EffectType::PressurisedSteam:
-        return "PressurisedSteam";
-      case EffectType::PoisonBarretImpact:
-        return "PoisonBarretImpact";
-      default:
-        return "BigExplosion";
-    }
-  }
-  static std::int32_t Shoot(ITakeDameBullet& target, std::int32_t damage,
-                            std::int32_t maxDamage = 1000) {
-    std::int32_t remain = -1;
-    target.TakeDamageBullet({0, 1, 0}, {0, 0, -1}, {0, 0, 1}, damage, maxDamage, remain);
-    return remain;
-  }
-  // Copies of the effect made so far (0 when it was never spawned).
-  int Spawned(std::string_view effect) {
-    const engine::GameObject* tmpl = range.world.Service<engine::Templates>().Load(effect);
-    auto* pool = RegisteredIn<Korvane::Tools::SmartPool>(&range.world);
-    const Korvane::Tools::Pool* found = tmpl && pool ? pool->FindPool(*tmpl) : nullptr;
-    return found ? found->nextId : 0;
-  }
-  FiringRange range;
-};
+class PropsTest : public props_test::PropsFixture {};
 
 TEST_F(PropsTest, CarHitToHalfHealthBurnsDownAndExplodesAboutTwoSecondsLater) {
   engine::GameObject& root = range.world.CreateObject("Car");
