@@ -137,6 +137,23 @@ TEST_F(PropsTest, HelmetFliesOffAndOnlyTheSniperBulletGoesOn) {
   }
 }
 
+TEST_F(PropsTest, AHelmetFallsOffWhenItsWearerDies) {
+  engine::GameObject& head = range.world.CreateObject("Head");
+  engine::GameObject& helmet = head.CreateChild("Helmet");
+  helmet.AddComponent<engine::SphereCollider>(0.15f);
+  auto& body = helmet.AddComponent<engine::Rigidbody>();
+  auto& hat = helmet.AddComponent<Hat>();
+  hat.rb = &body;
+  body.SetIsKinematic(true);
+  RunActions({{&helmet, "Drop"}});  // what a dying soldier's template runs
+  EXPECT_FALSE(hat.IsAttached());
+  EXPECT_FALSE(body.isKinematic());
+  range.Sync();
+  const float worn = helmet.GetTransform().position().y;
+  range.RunFor(0.5);
+  EXPECT_LT(helmet.GetTransform().position().y, worn - 0.5f) << "it falls";
+}
+
 TEST_F(PropsTest, KeyCrateGivesItsKeyOnceAndIsGoneOnTheNextRunOfThatMission) {
   auto& data = range.world.CreateObject("Data").AddComponent<DataController>();
   range.Frames(1);
