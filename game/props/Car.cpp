@@ -9,6 +9,11 @@
 
 namespace game {
 
+void Car::OnCreate() {
+  for (const auto& handle : rigidbodies)
+    if (engine::Rigidbody* part = handle.Get()) part->SetIsKinematic(true);
+}
+
 void Car::Destruction() {
   RunActions(onDestruction);
   engine::World& world = GetWorld();

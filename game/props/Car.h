@@ -43,6 +43,10 @@ class Car : public engine::Component {
   // The actions, the big explosion, the parts flung, the burnt look and the
   // destroyed-vehicle message.
   void Destruction();
+
+ protected:
+  // The parts hold together until the car blows up.
+  void OnCreate() override;
 };
 
 class CarHealth : public BaseHealth {

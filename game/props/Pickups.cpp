@@ -10,6 +10,7 @@
 #include "game/core/PlayerPrefs.h"
 #include "game/data/DataController.h"
 #include "game/mission/FightLinks.h"
+#include "game/props/KeyEffect.h"
 
 namespace game {
 
@@ -49,6 +50,11 @@ void Hat::TakeDamageBullet(const glm::vec3& location, const glm::vec3& normal,
   SpawnPropEffect(world, EffectType::MetalImpact, location, FacingNormal(normal), &GetGameObject());
 }
 
+void Hat::OnCreate() {
+  if (IsAttached())
+    if (engine::Rigidbody* body = rb.Get()) body->SetIsKinematic(true);
+}
+
 void Hat::Detach() {
   GetGameObject().SetParent(nullptr);
   if (engine::Rigidbody* body = rb.Get()) body->SetIsKinematic(false);
@@ -86,6 +92,7 @@ void KeyCrateControl::TakeKey() {
   engine::World& world = GetWorld();
   PlayerPrefs::StoreOf(world).SetInt(PrefKey(Level(), id), 1);
   if (DataController* data = RegisteredIn<DataController>(&world)) data->AddKey(1, true, 0.0f);
+  if (IKeyEffect* effect = PropLinks::Of(world).keyEffect.Get()) effect->SpawmKeyEffect();
 }
 
 // ---- KeyCrate ----
@@ -117,6 +124,10 @@ void KeyCrate::Break() {
   }
   BlowApart(cratePartRbs, kPieceForce, centre, kPieceRadius);
   RunActions(onBreak);
+}
+
+void KeyCrate::OnCreate() {
+  if (engine::Rigidbody* body = rb.Get()) body->SetIsKinematic(true);
 }
 
 void KeyCrate::Drop() {

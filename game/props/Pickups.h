@@ -44,6 +44,10 @@ class Hat : public engine::Component, public ITakeDameBullet, public IPropCall {
   // Still on its wearer.
   bool IsAttached() const { return GetGameObject().GetParent() != nullptr; }
 
+ protected:
+  // Worn, it rides on the head: its body follows the head until knocked off.
+  void OnCreate() override;
+
  private:
   void Detach();
 };
@@ -61,7 +65,8 @@ class KeyCrateControl : public engine::Component {
 
   // "Key_Crate_{level}_{id}".
   static std::string PrefKey(std::int32_t level, std::int32_t id);
-  // Remembers the key as taken and adds one to the player's keys.
+  // Remembers the key as taken, adds one to the player's keys and shows a
+  // key flying to them (through PropLinks, when a screen is plugged in).
   void TakeKey();
 
  protected:
@@ -110,6 +115,10 @@ class KeyCrate : public engine::Component,
   void Drop();
   bool Call(std::string_view name) override;
   void OnCollisionEnter(const engine::Collision& collision) override;
+
+ protected:
+  // It rests where it was placed until dropped: any collision breaks it.
+  void OnCreate() override;
 };
 
 class Balloon : public engine::Component, public ITakeDameBullet, public IPropCall {

@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/props/Barrels.h"
 #include "game/props/Car.h"
+#include "game/props/ItemProp.h"
 #include "game/props/Pickups.h"
 
 namespace game {
@@ -20,6 +21,7 @@ void RegisterPropComponents() {
   r.Register<KeyCrateControl>();
   r.Register<KeyCrate>();
   r.Register<Balloon>();
+  r.Register<ItemProp>();
 }
 
 }  // namespace game

@@ -2,7 +2,8 @@
 
 namespace game {
 
-// Cars, barrels, the poison cloud, helmets, key crates and balloons.
+// Cars, barrels, the poison cloud, helmets, key crates, balloons and the
+// flying reward icon.
 void RegisterPropComponents();
 
 }  // namespace game

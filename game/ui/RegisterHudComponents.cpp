@@ -7,6 +7,7 @@
 #include "game/ui/HealthBar.h"
 #include "game/ui/HudParts.h"
 #include "game/ui/IntroPanelManager.h"
+#include "game/ui/KeyEffectHud.h"
 #include "game/ui/PlayerUIControl.h"
 #include "game/ui/WeaponUIEquipment.h"
 
@@ -26,6 +27,7 @@ void RegisterHudComponents() {
   r.Register<GamePlayMenu>();
   r.Register<GamePlayUIManager>();
   r.Register<IntroPanelManager>();
+  r.Register<KeyEffectHud>();
 }
 
 }  // namespace game

@@ -1,5 +1,5 @@
-// Battlefield props under fire: the burning car, the leaking barrels, the
-// helmet and the key crate.
+// Battlefield props under fire: the burning car, the fuel barrel, the
+// leaking barrels and their cloud, the helmet, the key crate and the balloon.
 
 #include <gtest/gtest.h>
 
@@ -8,50 +8,36 @@
 #include "engine/physics/Collider.h"
 #include "engine/prefs/Prefs.h"
 #include "game/core/PlayerPrefs.h"
-#include "game/core/SmartPool.h"
 #include "game/data/DataController.h"
-#include "game/data/ResourceHelper.h"
 #include "game/props/Barrels.h"
 #include "game/props/Car.h"
 #include "game/props/Pickups.h"
-#include "tests/game/WeaponTestSupport.h"
+#include "tests/game/PropsTestSupport.h"
 
 namespace game {
 namespace {
 
-using testing::FiringRange;
-
-class PropsTest : public ::testing::Test {
- protected:
-  PropsTest() {
-    range.world.CreateObject("Pool").AddComponent<Korvane::Tools::SmartPool>();
-    auto& helper = range.world.CreateObject("Resources").AddComponent<ResourceHelper>();
-    helper.effects.assign(17, "");
-    for (EffectType type : {EffectType::MetalImpact, EffectType::PressurisedSteam,
-                            EffectType::PoisonBarretImpact, EffectType::BigExplosion})
-      helper.effects[static_cast<int>(type)] = "Effect/" + std::string(EffectName(type));
-    range.Frames(1);
+// Counts the action-list calls that reach it.
+class CallCounter : public engine::Component, public IPropCall {
+  ENGINE_COMPONENT(CallCounter)
+  int calls = 0;
+  bool Call(std::string_view) override {
+    ++calls;
+    return true;
   }
-  static std::string_view EffectName(EffectType type) {
-    switch (type) {
-      case EffectType::MetalImpact:
-        return "MetalImpact";
-      case EffectType::PressurisedSteam:
-        return "PressurisedSteam";
-      case EffectType::PoisonBarretImpact:
-        return "PoisonBarretImpact";
-      default:
-        return "BigExplosion";
-    }
-  }
-  static std::int32_t Shoot(ITakeDameBullet& target, std::int32_t damage,
-                            std::int32_t maxDamage = 1000) {
-    std::int32_t remain = -1;
-    target.TakeDamageBullet({0, 1, 0}, {0, 0, -1}, {0, 0, 1}, damage, maxDamage, remain);
-    return remain;
-  }
-  FiringRange range;
 };
+
+class PoisonRecorder : public engine::Component, public ITakeDamePoison {
+  ENGINE_COMPONENT(PoisonRecorder)
+  int ticks = 0;
+  std::int32_t total = 0;
+  void TakeDamagePoison(std::int32_t damage) override {
+    ++ticks;
+    total += damage;
+  }
+};
+
+class PropsTest : public props_test::PropsFixture {};
 
 TEST_F(PropsTest, CarHitToHalfHealthBurnsDownAndExplodesAboutTwoSecondsLater) {
   engine::GameObject& root = range.world.CreateObject("Car");
@@ -151,6 +137,23 @@ TEST_F(PropsTest, HelmetFliesOffAndOnlyTheSniperBulletGoesOn) {
   }
 }
 
+TEST_F(PropsTest, AHelmetFallsOffWhenItsWearerDies) {
+  engine::GameObject& head = range.world.CreateObject("Head");
+  engine::GameObject& helmet = head.CreateChild("Helmet");
+  helmet.AddComponent<engine::SphereCollider>(0.15f);
+  auto& body = helmet.AddComponent<engine::Rigidbody>();
+  auto& hat = helmet.AddComponent<Hat>();
+  hat.rb = &body;
+  body.SetIsKinematic(true);
+  RunActions({{&helmet, "Drop"}});  // what a dying soldier's template runs
+  EXPECT_FALSE(hat.IsAttached());
+  EXPECT_FALSE(body.isKinematic());
+  range.Sync();
+  const float worn = helmet.GetTransform().position().y;
+  range.RunFor(0.5);
+  EXPECT_LT(helmet.GetTransform().position().y, worn - 0.5f) << "it falls";
+}
+
 TEST_F(PropsTest, KeyCrateGivesItsKeyOnceAndIsGoneOnTheNextRunOfThatMission) {
   auto& data = range.world.CreateObject("Data").AddComponent<DataController>();
   range.Frames(1);
@@ -182,7 +185,10 @@ TEST_F(PropsTest, KeyCrateGivesItsKeyOnceAndIsGoneOnTheNextRunOfThatMission) {
   EXPECT_TRUE(elsewhere.GetGameObject().activeSelf()) << "another mission's crate 2";
 }
 
-TEST_F(PropsTest, DroppedKeyCrateBreaksWhereItLands) {
+TEST_F(PropsTest, DroppedKeyCrateBreaksWhereItLandsAndGivesItsKey) {
+  auto& data = range.world.CreateObject("Data").AddComponent<DataController>();
+  range.Frames(1);
+  const std::int32_t keys = data.gameData.key;
   engine::GameObject& root = range.world.CreateObject("KeyCrate");
   root.GetTransform().SetPosition({0, 3, 0});
   root.AddComponent<engine::BoxCollider>(glm::vec3(0.5f));
@@ -190,14 +196,137 @@ TEST_F(PropsTest, DroppedKeyCrateBreaksWhereItLands) {
   body.SetIsKinematic(true);
   auto& crate = root.AddComponent<KeyCrate>();
   crate.rb = &body;
+  crate.keyCrateControl = &root.AddComponent<KeyCrateControl>();
   engine::GameObject& ground = range.world.CreateObject("Ground");
   ground.AddComponent<engine::BoxCollider>(glm::vec3(20, 0.2f, 20));
   range.Sync();
   range.RunFor(0.5);
   EXPECT_FALSE(crate.isBreak) << "it rests on its ledge until dropped";
+  EXPECT_EQ(data.gameData.key, keys);
   crate.Drop();
   range.RunFor(1.5);
   EXPECT_TRUE(crate.isBreak);
+  EXPECT_EQ(data.gameData.key, keys + 1) << "landing breaks it and gives the key";
+}
+
+TEST_F(PropsTest, FuelBarrelBlowsUpOnceAndFlingsItsPieces) {
+  engine::GameObject& root = range.world.CreateObject("Fuel");
+  root.GetTransform().SetPosition({0, 1, 0});
+  auto& shell = root.AddComponent<engine::BoxCollider>(glm::vec3(0.6f, 1.0f, 0.6f));
+  auto& barrel = root.AddComponent<FuelBarrel>();
+  engine::GameObject& intact = root.CreateChild("Intact");
+  engine::GameObject& broken = root.CreateChild("Broken");
+  broken.SetActive(false);
+  for (float side : {-0.5f, 0.5f}) {
+    engine::GameObject& piece = broken.CreateChild("Piece");
+    piece.GetTransform().SetLocalPosition({side, 0, 0});
+    piece.AddComponent<engine::BoxCollider>(glm::vec3(0.2f));
+    barrel.rigidbodies.emplace_back(&piece.AddComponent<engine::Rigidbody>());
+  }
+  barrel.originBarrel = &intact;
+  barrel.destructionBarrel = &broken;
+  range.Sync();
+
+  EXPECT_EQ(Shoot(barrel, 45, 30), 0);
+  EXPECT_FLOAT_EQ(barrel.health, 20.0f) << "each bullet up to its cap";
+  EXPECT_FALSE(barrel.isDestruction);
+  Shoot(barrel, 30);
+  EXPECT_TRUE(barrel.isDestruction);
+  EXPECT_FALSE(shell.enabled());
+  EXPECT_FALSE(intact.activeSelf());
+  EXPECT_TRUE(broken.activeSelf());
+  EXPECT_EQ(Spawned("Effect/BigExplosion"), 1);
+  Shoot(barrel, 100);
+  EXPECT_EQ(Spawned("Effect/BigExplosion"), 1) << "a broken barrel blows up no more";
+  EXPECT_FLOAT_EQ(barrel.health, -10.0f);
+
+  range.Frames(5);
+  const glm::vec3 left = barrel.rigidbodies[0]->GetTransform().position();
+  const glm::vec3 right = barrel.rigidbodies[1]->GetTransform().position();
+  EXPECT_FALSE(barrel.rigidbodies[0]->isKinematic());
+  EXPECT_LT(left.x, -0.55f) << "pieces fly away from the hit";
+  EXPECT_GT(right.x, 0.55f);
+}
+
+TEST_F(PropsTest, BalloonBreaksOnceWhetherShotOrRisenAway) {
+  for (bool flyUp : {false, true}) {
+    SCOPED_TRACE(flyUp);
+    engine::GameObject& root = range.world.CreateObject("Balloon");
+    root.GetTransform().SetPosition({0, 2, 0});
+    auto& shape = root.AddComponent<engine::SphereCollider>(0.4f);
+    engine::GameObject& model = root.CreateChild("Model");
+    engine::GameObject& fx = root.CreateChild("BreakFx");
+    fx.SetActive(false);
+    auto& counter = range.world.CreateObject("Counter").AddComponent<CallCounter>();
+    auto& balloon = root.AddComponent<Balloon>();
+    balloon.goBalloon = &model;
+    balloon.goBreakFx = &fx;
+    balloon.collider = &root;
+    balloon.onBreak = {{&counter.GetGameObject(), "Pop"}};
+    if (flyUp) {
+      balloon.FlyUp();
+      range.RunFor(2.5);
+      EXPECT_FALSE(balloon.isBreak);
+      EXPECT_NEAR(root.GetTransform().position().y, 2.0f + 10.0f * 2.5f / 3.0f, 0.05f);
+      range.RunFor(0.6);
+      EXPECT_NEAR(root.GetTransform().position().y, 12.0f, 1e-3f);
+      balloon.FlyUp();
+      range.RunFor(1.0);
+      EXPECT_NEAR(root.GetTransform().position().y, 12.0f, 1e-3f) << "a burst balloon stays put";
+    } else {
+      EXPECT_EQ(Shoot(balloon, 1), 0);
+    }
+    EXPECT_TRUE(balloon.isBreak);
+    EXPECT_TRUE(fx.activeSelf());
+    EXPECT_FALSE(model.activeSelf());
+    EXPECT_FALSE(shape.enabled());
+    Shoot(balloon, 1);
+    balloon.Break();
+    EXPECT_EQ(counter.calls, 1) << "its actions run once";
+  }
+}
+
+TEST_F(PropsTest, PoisonCloudReachesFurtherAsItSpreadsThenGoesBackToThePool) {
+  engine::GameObject& cloudTemplate = range.world.CreateObject("CloudTemplate");
+  cloudTemplate.SetActive(false);
+  auto& settings = cloudTemplate.AddComponent<PoisonCloud>();
+  settings.lifeTime = 8.0f;  // eight ticks keep the run short
+  struct Case {
+    float distance;
+    int layer;
+    int ticks;  // with the cloud out to 20 m over 5 s (out-sine), ticking each second
+  };
+  const std::vector<Case> cases = {
+      {2.0f, GameLayers::EnemySensor, 8},
+      {18.0f, GameLayers::EnemySensor, 5},  // reached in the fourth second of spreading
+      {25.0f, GameLayers::EnemySensor, 0},  // beyond its full reach
+      {2.0f, GameLayers::Default, 0},       // not a layer the cloud poisons
+  };
+  std::vector<PoisonRecorder*> targets;
+  for (const Case& c : cases) {
+    engine::GameObject& box = range.world.CreateObject("Target");
+    box.GetTransform().SetPosition({c.distance, 0, 0});
+    box.SetLayer(c.layer);
+    box.AddComponent<engine::BoxCollider>(glm::vec3(0.5f));
+    targets.push_back(&box.AddComponent<PoisonRecorder>());
+  }
+  auto* pool = RegisteredIn<Korvane::Tools::SmartPool>(&range.world);
+  engine::GameObject* cloud = pool->Spawn(&cloudTemplate, glm::vec3(0), glm::quat(1, 0, 0, 0));
+  ASSERT_NE(cloud, nullptr);
+  range.Sync();
+  range.RunFor(2.5);
+  EXPECT_EQ(targets[0]->ticks, 0) << "it waits its start delay";
+  range.RunFor(8.0);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(targets[i]->ticks, cases[i].ticks);
+    EXPECT_EQ(targets[i]->total, cases[i].ticks * 100);
+  }
+  EXPECT_TRUE(cloud->activeSelf()) << "it lingers after its last tick";
+  range.RunFor(5.0);
+  EXPECT_FALSE(cloud->activeSelf());
+  EXPECT_EQ(pool->FindPool(cloudTemplate)->inactive.size(), 1u) << "back in its pool";
+  EXPECT_EQ(targets[0]->ticks, 8);
 }
 
 }  // namespace

@@ -318,8 +318,11 @@ TEST_F(ResourceHelperContent, EveryAuthoredTemplateLoadsCleanlyAndEndsByItself) 
     EXPECT_TRUE(templates.Problems().empty()) << ::testing::PrintToString(templates.Problems());
     engine::GameObject* copy = pool.Spawn(proto, {0, 50, 0}, glm::identity<glm::quat>());
     ASSERT_NE(copy, nullptr);
-    // Ten seconds at most: nothing that a pool hands out may linger.
-    EXPECT_LT(FramesUntilInactive(*copy, 100), 100);
+    // Ten seconds at most: nothing that a pool hands out may linger, but for
+    // the poison cloud, which poisons for a minute (and its start delay and
+    // fade) before it goes back by itself.
+    const int limit = path == "Effect/PoisonCloud" ? 700 : 100;
+    EXPECT_LT(FramesUntilInactive(*copy, limit), limit);
     EXPECT_EQ(copy->GetParent(), &pool.GetGameObject());
   }
 }
