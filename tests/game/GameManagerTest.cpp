@@ -107,15 +107,15 @@ TEST_F(GameManagerTest, RegionIntroPlaysOnceAndTheFirstWaveWaitsForIt) {
   EXPECT_EQ(PlayerPrefs::GetInt("SHOW_INTRO_1"), 1);
   hud->FinishIntro();
   Wait(1.0);
-  EXPECT_EQ(player->covers, (std::vector<std::string>{"Sandbags"}));
-  EXPECT_EQ(factory->made.size(), 3u);
+  EXPECT_EQ(player->covers, (std::vector<std::string>{"Sandbags_Start"}));
+  EXPECT_EQ(factory->made.size(), 2u);
 
   // The next mission of the region, in a new mission scene: no intro.
   LeaveMission();
   StartMission(2);
   EXPECT_EQ(hud->intros.size(), 1u);
   world.Frame();
-  EXPECT_EQ(player->covers, (std::vector<std::string>{"Sandbags"}));
+  EXPECT_EQ(player->covers, (std::vector<std::string>{"Sandbags_Start_W"}));
   EXPECT_EQ(audio->sfx.size(), 2u);
 }
 
@@ -132,7 +132,7 @@ TEST_F(GameManagerTest, AnIntroNeverShownIsNotUsedUp) {
   hud = nullptr;
   StartMission(1);
   world.Frame();
-  EXPECT_EQ(player->covers, (std::vector<std::string>{"Sandbags"}));
+  EXPECT_EQ(player->covers, (std::vector<std::string>{"Sandbags_Start"}));
   EXPECT_EQ(PlayerPrefs::GetInt("SHOW_INTRO_1"), 0);
 
   // With a HUD again, the next mission of the region still opens with it.
@@ -162,7 +162,7 @@ TEST_F(GameManagerTest, TrialWeaponIsOfferedOnlyWhenNotOwned) {
   level->StartWaveWithTryWeapon(offered.ID);
   world.Frame();
   EXPECT_EQ(player->calls,
-            (std::vector<std::string>{"Init", "Weapon:" + rifle->ID, "Move:Sandbags"}));
+            (std::vector<std::string>{"Init", "Weapon:" + rifle->ID, "Move:Sandbags_Start"}));
   gm.DontTryWeapon();
   EXPECT_FALSE(gm.IsTryWeapon(offered, index));
 
@@ -178,17 +178,17 @@ TEST_F(GameManagerTest, TrialWeaponIsOfferedOnlyWhenNotOwned) {
 TEST_F(GameManagerTest, PlaysLevelOneThroughToTheWin) {
   PlayerPrefs::SetInt("SHOW_INTRO_1", 1);
   StartMission(1);
-  EXPECT_EQ(level->GetNumberEnermy(), 11);
+  EXPECT_EQ(level->GetNumberEnermy(), 9);
   for (int round = 0; round < 20 && player->wins == 0; ++round) {
     Wait(2.0);
     KillAll();
   }
   EXPECT_EQ(player->wins, 1);
   EXPECT_EQ(hud->wins, 1);
-  EXPECT_EQ(player->covers,
-            (std::vector<std::string>{"Sandbags", "Block", "Crates", "Wreck", "BunkerRuin"}));
+  EXPECT_EQ(player->covers, (std::vector<std::string>{"Sandbags_Start", "ConcreteBlock_East_E",
+                                                      "TankWreck_E", "BunkerRuin_W"}));
   EXPECT_EQ(hud->processing, (std::vector<int>{1}));
-  EXPECT_EQ(factory->made.size(), 11u);
+  EXPECT_EQ(factory->made.size(), 9u);
   EXPECT_EQ(analytics->events,
             (std::vector<std::string>{"ENTER_LEVEL_1_Difficulty_0", "COMPLETE_0_Difficulty_0_1",
                                       "COMPLETE_0_Difficulty_0_2"}));

@@ -26,9 +26,10 @@ struct AuthoredLevel {
   bool training;  // training targets stand where they appear, with no cover
 };
 const AuthoredLevel kLevels[] = {
-    {"Level/Level_Tut_SMG", true},
-    {"Level/Level_1", false},
-    {"Level/Level_2", false},
+    {"Level/Level_Tut_SMG", true}, {"Level/Level_1", false},  {"Level/Level_2", false},
+    {"Level/Level_3", false},      {"Level/Level_4", false},  {"Level/Level_5", false},
+    {"Level/Level_6", false},      {"Level/Level_7", false},  {"Level/Level_8", false},
+    {"Level/Level_9", false},      {"Level/Level_10", false},
 };
 
 class LevelContentTest : public MissionTest {
@@ -41,8 +42,17 @@ class LevelContentTest : public MissionTest {
     EXPECT_NE(control, nullptr) << path;
     return *control;
   }
-  // The map template describes its ground only once the navigation sources
-  // describe their fields for templates.
+  // The map of a level, made in the world on its own (maps all stand at the
+  // origin); the caller destroys it.
+  engine::GameObject* InstantiateMap(const LevelControl& control) {
+    engine::GameObject* map = Templates().Instantiate(fmt::format("Map/Map_{}", control.mapID));
+    EXPECT_NE(map, nullptr) << control.mapID;
+    return map;
+  }
+  void Discard(engine::GameObject* object) {
+    if (object) world.Destroy(*object);
+    world.Frame();
+  }
 };
 
 TEST_F(LevelContentTest, LevelsLoadWithoutProblems) {
@@ -118,13 +128,7 @@ TEST_F(LevelContentTest, TheMapLoadsWithoutProblems) {
 }
 
 TEST_F(LevelContentTest, EveryCoverCanBeWalkedTo) {
-  engine::GameObject* map = Templates().Instantiate("Map/Map_1");
-  ASSERT_NE(map, nullptr);
-  engine::NavMeshBuildDescription description;
-  engine::CollectNavMeshSources(*map, description);
   engine::Navigation& navigation = world.Service<engine::Navigation>();
-  ASSERT_TRUE(navigation.Build(description));
-
   std::array<glm::vec3, 64> corners{};
   auto reachable = [&](const glm::vec3& from, const glm::vec3& to) {
     return navigation.CalculatePath(from, to, corners).status == engine::NavPathStatus::Complete;
@@ -132,6 +136,11 @@ TEST_F(LevelContentTest, EveryCoverCanBeWalkedTo) {
   for (const AuthoredLevel& l : kLevels) {
     SCOPED_TRACE(l.path);
     LevelControl& control = Instantiate(l.path);
+    engine::GameObject* map = InstantiateMap(control);
+    ASSERT_NE(map, nullptr);
+    engine::NavMeshBuildDescription description;
+    engine::CollectNavMeshSources(*map, description);
+    ASSERT_TRUE(navigation.Build(description));
     glm::vec3 at = control.playerSpawnPoint->GetTransform().position();
     for (const WaveData& wave : control.waveDatas) {
       for (const TargetCover& cover : wave.targetCovers) {
@@ -147,16 +156,15 @@ TEST_F(LevelContentTest, EveryCoverCanBeWalkedTo) {
                 reachable(e.spawnPoint->GetTransform().position(), p->GetTransform().position()))
                 << "enemy " << e.id << " to " << p->GetGameObject().GetName();
     }
+    Discard(map);
+    Discard(&control.GetGameObject());
   }
 }
 
 // Every cover has its piece of scenery in front of it, solid, at the height
 // the cover is used at: shots from the other side meet it.
 TEST_F(LevelContentTest, EveryCoverHasSolidSceneryInFront) {
-  ASSERT_NE(Templates().Instantiate("Map/Map_1"), nullptr);
   engine::PhysicsWorld& physics = world.Service<engine::PhysicsWorld>();
-  world.Frame();
-  physics.SyncTransforms();
   auto shielded = [&](const Point& point, float height) {
     const engine::Transform& t = point.GetTransform();
     engine::RaycastHit hit;
@@ -166,6 +174,10 @@ TEST_F(LevelContentTest, EveryCoverHasSolidSceneryInFront) {
   for (const AuthoredLevel& l : kLevels) {
     SCOPED_TRACE(l.path);
     LevelControl& control = Instantiate(l.path);
+    engine::GameObject* map = InstantiateMap(control);
+    ASSERT_NE(map, nullptr);
+    world.Frame();
+    physics.SyncTransforms();
     std::vector<Point*> points;
     control.GetGameObject().GetComponentsInChildren(points);
     ASSERT_FALSE(points.empty());
@@ -179,6 +191,8 @@ TEST_F(LevelContentTest, EveryCoverHasSolidSceneryInFront) {
         EXPECT_FALSE(shielded(*point, 1.5f)) << name << " is a low cover: he fires over it";
       }
     }
+    Discard(map);
+    Discard(&control.GetGameObject());
   }
 }
 
