@@ -194,6 +194,47 @@ TEST_F(GameManagerTest, PlaysLevelOneThroughToTheWin) {
                                       "COMPLETE_0_Difficulty_0_2"}));
 }
 
+// Each mission of the campaign, played by killing its enemies one at a time
+// as they appear: the player is sent to every cover of it in order (a cover
+// held over from the wave before counts once) and the mission is won.
+struct CampaignCase {
+  int mission;
+  std::int32_t enemies;
+  std::int32_t waves;
+  size_t covers;  // distinct moves of the player
+};
+
+TEST_F(GameManagerTest, EveryMissionOfTheCampaignPlaysThroughToTheWin) {
+  const CampaignCase cases[] = {
+      {1, 9, 2, 4},  {2, 18, 3, 6}, {3, 20, 3, 3}, {4, 14, 3, 5}, {5, 11, 2, 4},
+      {6, 18, 3, 6}, {7, 17, 3, 6}, {8, 18, 3, 6}, {9, 20, 3, 3}, {10, 22, 4, 6},
+  };
+  PlayerPrefs::SetInt(GameConstain::MACHINEGUN_CONTROL_TUT, 1);
+  PlayerPrefs::SetInt(GameConstain::SNIPER_CONTROL_TUT, 1);
+  for (int region = 1; region <= 2; ++region)
+    PlayerPrefs::SetInt("SHOW_INTRO_" + std::to_string(region), 1);
+  for (const CampaignCase& c : cases) {
+    SCOPED_TRACE(c.mission);
+    const int winsBefore = player->wins;
+    StartMission(c.mission);
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->GetNumberEnermy(), c.enemies);
+    EXPECT_EQ(hud->totalWave, c.waves);
+    if (!hud->trials.empty()) {  // a trial weapon is offered first: skipped
+      hud->trials.clear();
+      level->StartWave();
+    }
+    for (int step = 0; step < 200 && player->wins == winsBefore; ++step) {
+      Wait(1.0);
+      const std::vector<FakeEnemy*> alive = factory->Alive();
+      if (!alive.empty()) alive.front()->Die(Level());
+    }
+    EXPECT_EQ(player->wins, winsBefore + 1);
+    EXPECT_EQ(player->covers.size(), c.covers) << ::testing::PrintToString(player->covers);
+    LeaveMission();
+  }
+}
+
 TEST_F(GameManagerTest, TheTrainingMissionUsesItsOwnLevel) {
   StartMission(0, 0, false);
   ASSERT_NE(level, nullptr);
