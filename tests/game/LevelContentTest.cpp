@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+#include <algorithm>
 #include <array>
 #include <set>
 #include <string>
@@ -16,7 +17,10 @@
 #include "engine/nav/NavMeshSurfaceSource.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/data/DataDefine.h"
+#include "game/data/DataTableJson.h"
 #include "game/mission/MapEnvironmentManager.h"
+#include "game/mission/Points.h"
 
 namespace game::level_test {
 namespace {
@@ -192,6 +196,46 @@ TEST_F(LevelContentTest, EveryCoverHasSolidSceneryInFront) {
       }
     }
     Discard(map);
+    Discard(&control.GetGameObject());
+  }
+}
+
+// The fixed machine guns and rocket launchers stand on covers of their
+// mission's way, so that the player walks into them; a mission played with
+// the machine gun has one, and so does every mission with a tank.
+TEST_F(LevelContentTest, GunsAndLaunchersStandOnThePlayersWay) {
+  const auto table = DataTableJson::LoadTable<std::vector<LevelData>>(DataDefine::kLevelData);
+  ASSERT_TRUE(table);
+  for (int n = 1; n <= 10; ++n) {
+    const std::string path = fmt::format("Level/Level_{}", n);
+    SCOPED_TRACE(path);
+    LevelControl& control = Instantiate(path.c_str());
+    std::vector<glm::vec3> covers;
+    bool tank = false;
+    for (const WaveData& wave : control.waveDatas) {
+      for (const TargetCover& cover : wave.targetCovers)
+        covers.push_back(cover.targetPoint->GetTransform().position());
+      for (const auto& group : wave.enemyWaves)
+        for (const EnemyModelData& e : group->enemyModelList)
+          tank = tank || e.enemyType == EnemyType::Tank;
+    }
+    auto onTheWay = [&](const engine::Component& point) {
+      const glm::vec3 at = point.GetTransform().position();
+      return std::any_of(covers.begin(), covers.end(),
+                         [&](const glm::vec3& c) { return glm::distance(c, at) < 0.3f; });
+    };
+    std::vector<MachineGunSpawnPoint*> guns;
+    std::vector<RocketPoint*> rockets;
+    control.GetGameObject().GetComponentsInChildren(guns);
+    control.GetGameObject().GetComponentsInChildren(rockets);
+    for (const auto* gun : guns) EXPECT_TRUE(onTheWay(*gun)) << gun->GetGameObject().GetName();
+    for (const auto* r : rockets) EXPECT_TRUE(onTheWay(*r)) << r->GetGameObject().GetName();
+    if ((*table)[static_cast<size_t>(n)].mainWeaponType == WeaponType::Machinegun) {
+      EXPECT_FALSE(guns.empty()) << "a machine-gun mission without a gun";
+    }
+    if (tank) {
+      EXPECT_FALSE(rockets.empty()) << "a tank and no rocket launcher";
+    }
     Discard(&control.GetGameObject());
   }
 }
