@@ -243,6 +243,9 @@ void CheckLayout(std::string_view levelPath, const engine::GameObject& levelRoot
         at = stop;
       }
     }
+    // The points a wave's soldiers hold: their patrol points and, for those
+    // that move on, the covers they may move on to.
+    std::vector<std::pair<const EnemyPoint*, std::int32_t>> held;
     for (const auto& group : wave.enemyWaves) {
       const EnemyWave* enemies = group.Get();
       if (!enemies) continue;
@@ -250,15 +253,22 @@ void CheckLayout(std::string_view levelPath, const engine::GameObject& levelRoot
         for (const auto& handle : enemy.patrolPoints) {
           const EnemyPoint* point = handle.Get();
           if (!point) continue;
-          const glm::vec3 target = ExposedChest(*point);
-          const bool seen = std::any_of(covers.begin(), covers.end(), [&](const PlayerPoint* c) {
-            return !FirstObstacle(boxes, ExposedChest(*c), target);
-          });
-          if (!seen)
-            report.problems.push_back(fmt::format(
-                "{}: wave {} cannot see {} (enemy {}) from any of its covers", levelPath, w + 1,
-                PathBelow(point->GetGameObject(), levelRoot), enemy.id));
+          held.emplace_back(point, enemy.id);
+          if (!enemy.canChangePatrolPoint) continue;
+          for (const auto& next : point->nextPoint)
+            if (const EnemyPoint* on = next.Get()) held.emplace_back(on, enemy.id);
         }
+    }
+    std::set<const EnemyPoint*> reported;
+    for (const auto& [point, id] : held) {
+      const glm::vec3 target = ExposedChest(*point);
+      const bool seen = std::any_of(covers.begin(), covers.end(), [&](const PlayerPoint* c) {
+        return !FirstObstacle(boxes, ExposedChest(*c), target);
+      });
+      if (!seen && reported.insert(point).second)
+        report.problems.push_back(
+            fmt::format("{}: wave {} cannot see {} (enemy {}) from any of its covers", levelPath,
+                        w + 1, PathBelow(point->GetGameObject(), levelRoot), id));
     }
   }
 }

@@ -818,11 +818,14 @@ def player_cover_spot(level, pieces, spec):
 
 def neighbours(spots, name, limit=2, reach=12.0):
     """The covers a soldier may move on to: the nearest ones beside his, no
-    further than `reach` and not much further forward or back."""
-    x, _, z = spots[name][0]
+    further than `reach` and not much further forward or back; never the open
+    ground where the tanks and flamethrowers stand."""
+    (x, _, z), kind, _ = spots[name]
+    if kind == OPEN:
+        return []   # tanks and flamethrowers hold their ground
     near = []
-    for other, (pos, _, _) in spots.items():
-        if other == name:
+    for other, (pos, other_kind, _) in spots.items():
+        if other == name or other_kind == OPEN:
             continue
         dx, dz = pos[0] - x, pos[2] - z
         if abs(dz) <= 8 and math.hypot(dx, dz) <= reach and abs(dx) >= 1.5:

@@ -138,8 +138,9 @@ TEST_F(ContentValidatorTest, EachMissingOrUnreadableFileIsReportedByName) {
 
 // A tiny mission on a map with one wall between x -2 and 2 at z 10: the
 // player walks from the spawn at (-5, 5) to his cover at (5, 5), through a way
-// point when one is given, and one enemy holds a point at z 20.
-std::string TinyLevel(const std::string& wayPoint, float enemyX) {
+// point when one is given, and one enemy holds a point at z 20; from there he
+// may move on (when `movesOn`) to a point behind the wall.
+std::string TinyLevel(const std::string& wayPoint, float enemyX, bool movesOn = false) {
   const std::string paths = wayPoint.empty() ? "" : R"("Paths/WP")";
   const std::string way =
       wayPoint.empty()
@@ -155,10 +156,13 @@ std::string TinyLevel(const std::string& wayPoint, float enemyX) {
     {"name": "Cover", "position": [5, 0, 5], "components": [{"type": "PlayerPoint"}]},
     {"name": "EnemyCovers", "children": [{"name": "Far", "position": [)" +
          std::to_string(enemyX) + R"(, 0, 20], "rotation": [0, 180, 0],
+      "components": [{"type": "EnemyPoint", "fields": {"nextPoint": ["EnemyCovers/Side"]}}]},
+      {"name": "Side", "position": [-5, 0, 20], "rotation": [0, 180, 0],
       "components": [{"type": "EnemyPoint"}]}]},
     {"name": "Group", "components": [{"type": "EnemyWave", "fields": {"enemyModelList": [
-      {"id": 1, "spawnPoint": "PlayerSpawn", "patrolPoints": ["EnemyCovers/Far"], "maxHP": 80}]}}]})" +
-         way + "]}";
+      {"id": 1, "spawnPoint": "PlayerSpawn", "patrolPoints": ["EnemyCovers/Far"], "maxHP": 80,
+       "canChangePatrolPoint": )" +
+         std::string(movesOn ? "true" : "false") + R"(}]}}]})" + way + "]}";
 }
 
 const char* const kTinyMap = R"({"name": "Map_9", "children": [
@@ -183,6 +187,9 @@ TEST_F(ContentValidatorTest, AMissionWhoseWayOrSightIsBlockedBySceneryIsReported
       {"way point behind the wall", TinyLevel("[3, 0, 12]", 8.0f), {walk}},
       {"enemy behind the wall", TinyLevel("[0, 0, 3]", -5.0f), {sight}},
       {"both", TinyLevel("[3, 0, 12]", -5.0f), {walk, sight}},
+      {"moves on to a cover behind the wall",
+       TinyLevel("", 8.0f, true),
+       {"Level/Level_9: wave 1 cannot see EnemyCovers/Side (enemy 1) from any of its covers"}},
   };
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.name);
