@@ -8,12 +8,14 @@
 #include <fmt/ranges.h>
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "LevelTestSupport.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Json.h"
 #include "engine/nav/NavMeshSurfaceSource.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -237,6 +239,32 @@ TEST_F(LevelContentTest, GunsAndLaunchersStandOnThePlayersWay) {
       EXPECT_FALSE(rockets.empty()) << "a tank and no rocket launcher";
     }
     Discard(&control.GetGameObject());
+  }
+}
+
+// The key crates a mission places, as authored (each placement sets its id):
+// one or two a mission, their ids unique within it, for the save remembers
+// each mission's broken crates by id.
+TEST_F(LevelContentTest, EachMissionHasOneOrTwoKeyCratesOfItsOwnIds) {
+  for (int n = 1; n <= 10; ++n) {
+    const std::string path = fmt::format("Level/Level_{}", n);
+    SCOPED_TRACE(path);
+    const auto text = engine::TextAssets::LoadText(path);
+    ASSERT_TRUE(text);
+    engine::Json document;
+    std::string error;
+    ASSERT_TRUE(engine::json::Parse(*text, document, error)) << error;
+    std::multiset<std::int64_t> ids;
+    std::function<void(const engine::Json&)> walk = [&](const engine::Json& o) {
+      if (o.value("template", "") == "Prop/KeyCrate")
+        for (const auto& c : o.value("components", engine::Json::array()))
+          if (c.value("type", "") == "KeyCrateControl") ids.insert(c["fields"].value("id", 0));
+      for (const auto& child : o.value("children", engine::Json::array())) walk(child);
+    };
+    walk(document);
+    EXPECT_GE(ids.size(), 1u);
+    EXPECT_LE(ids.size(), 2u);
+    for (std::int64_t id : ids) EXPECT_EQ(ids.count(id), 1u) << "key crate id " << id;
   }
 }
 
