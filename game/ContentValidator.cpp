@@ -2,7 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <glm/glm.hpp>
+
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string_view>
 
@@ -11,15 +15,18 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/locale/Localization.h"
+#include "engine/physics/Collider.h"
 #include "engine/resources/Templates.h"
 #include "engine/resources/TextAssets.h"
 #include "engine/scenes/SceneLoader.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "game/core/GameConstain.h"
+#include "game/core/LayerConfig.h"
 #include "game/data/DataDefine.h"
 #include "game/data/DataTableJson.h"
 #include "game/mission/GameManager.h"
 #include "game/mission/LevelControl.h"
+#include "game/mission/Points.h"
 #include "game/mission/StartupScene.h"
 #include "game/ui/LocalizationManager.h"
 
@@ -123,11 +130,154 @@ ContentFiles ListContentFiles() {
   return files;
 }
 
+// ----------------------------------------------------------- mission layout
+
+// Where a soldier's chest is when he stands, above his point.
+constexpr float kChestHeight = 1.3f;
+// How far a soldier leaning out of a high cover puts his chest beside it.
+constexpr float kHighCoverLean = 0.9f;
+// The height at which the player's walk is checked: below any scenery a
+// soldier could step over, above the ground.
+constexpr float kWalkHeight = 0.3f;
+
+// A piece of scenery as the check sees it: the box of an obstacle collider.
+struct SceneryBox {
+  const engine::GameObject* object = nullptr;
+  glm::mat4 worldToLocal{1.0f};
+  glm::vec3 min{0.0f}, max{0.0f};  // in the object's local units
+};
+
+std::vector<SceneryBox> ObstacleBoxes(const engine::GameObject& map) {
+  std::vector<engine::BoxCollider*> colliders;
+  map.GetComponentsInChildren(colliders, true);
+  std::vector<SceneryBox> boxes;
+  for (const engine::BoxCollider* collider : colliders) {
+    const engine::GameObject& object = collider->GetGameObject();
+    if (object.GetLayer() != GameLayers::Obstacle || collider->isTrigger()) continue;
+    const glm::vec3 half = collider->size() * 0.5f;
+    boxes.push_back({&object, object.GetTransform().WorldToLocalMatrix(), collider->center() - half,
+                     collider->center() + half});
+  }
+  return boxes;
+}
+
+// Whether the segment from a to b (world positions) passes through the box:
+// the slab test in the box's own frame, where it is axis-aligned.
+bool SegmentCrosses(const SceneryBox& box, const glm::vec3& a, const glm::vec3& b) {
+  const glm::vec3 from = glm::vec3(box.worldToLocal * glm::vec4(a, 1.0f));
+  const glm::vec3 to = glm::vec3(box.worldToLocal * glm::vec4(b, 1.0f));
+  const glm::vec3 d = to - from;
+  float enter = 0.0f, leave = 1.0f;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (std::abs(d[axis]) < 1e-6f) {
+      if (from[axis] < box.min[axis] || from[axis] > box.max[axis]) return false;
+      continue;
+    }
+    float t0 = (box.min[axis] - from[axis]) / d[axis];
+    float t1 = (box.max[axis] - from[axis]) / d[axis];
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  return true;
+}
+
+// The first piece of scenery the segment passes through, or null.
+const engine::GameObject* FirstObstacle(const std::vector<SceneryBox>& boxes, const glm::vec3& a,
+                                        const glm::vec3& b) {
+  for (const SceneryBox& box : boxes)
+    if (SegmentCrosses(box, a, b)) return box.object;
+  return nullptr;
+}
+
+// Where a soldier at the point has his chest when he shows himself: standing
+// behind a low cover or in the open, beside a high cover on its side.
+glm::vec3 ExposedChest(const Point& point) {
+  const engine::Transform& t = point.GetTransform();
+  glm::vec3 chest = t.position() + glm::vec3(0.0f, kChestHeight, 0.0f);
+  if (point.coverType == CoverType::HightCover)
+    chest += t.right() *
+             (point.coverDirection == CoverDirection::Right ? kHighCoverLean : -kHighCoverLean);
+  return chest;
+}
+
+// An object's path below the template root, as the template names it.
+std::string PathBelow(const engine::GameObject& object, const engine::GameObject& root) {
+  std::string path = object.GetName();
+  for (const engine::GameObject* up = object.GetParent(); up && up != &root; up = up->GetParent())
+    path = up->GetName() + "/" + path;
+  return path;
+}
+
+glm::vec3 AtWalkHeight(const engine::GameObject& object) {
+  return object.GetTransform().position() + glm::vec3(0.0f, kWalkHeight, 0.0f);
+}
+
+// The layout of a mission on its map: the player walks from cover to cover
+// without passing through scenery, and every enemy point of a wave can be
+// shot at from at least one of that wave's covers.
+void CheckLayout(std::string_view levelPath, const engine::GameObject& levelRoot,
+                 const LevelControl& level, const engine::GameObject& map, ContentReport& report) {
+  const std::vector<SceneryBox> boxes = ObstacleBoxes(map);
+  const engine::GameObject* at = level.playerSpawnPoint.Get();
+  for (size_t w = 0; w < level.waveDatas.size(); ++w) {
+    const WaveData& wave = level.waveDatas[w];
+    std::vector<const PlayerPoint*> covers;
+    for (const TargetCover& leg : wave.targetCovers) {
+      const PlayerPoint* cover = leg.targetPoint.Get();
+      if (!cover) continue;
+      covers.push_back(cover);
+      std::vector<const engine::GameObject*> stops;
+      for (const auto& way : leg.paths)
+        if (const engine::GameObject* stop = way.Get()) stops.push_back(stop);
+      stops.push_back(&cover->GetGameObject());
+      for (const engine::GameObject* stop : stops) {
+        if (at) {
+          if (const engine::GameObject* hit =
+                  FirstObstacle(boxes, AtWalkHeight(*at), AtWalkHeight(*stop)))
+            report.problems.push_back(fmt::format(
+                "{}: wave {} walks from {} to {} through {}", levelPath, w + 1,
+                PathBelow(*at, levelRoot), PathBelow(*stop, levelRoot), PathBelow(*hit, map)));
+        }
+        at = stop;
+      }
+    }
+    // The points a wave's soldiers hold: their patrol points and, for those
+    // that move on, the covers they may move on to.
+    std::vector<std::pair<const EnemyPoint*, std::int32_t>> held;
+    for (const auto& group : wave.enemyWaves) {
+      const EnemyWave* enemies = group.Get();
+      if (!enemies) continue;
+      for (const EnemyModelData& enemy : enemies->enemyModelList)
+        for (const auto& handle : enemy.patrolPoints) {
+          const EnemyPoint* point = handle.Get();
+          if (!point) continue;
+          held.emplace_back(point, enemy.id);
+          if (!enemy.canChangePatrolPoint) continue;
+          for (const auto& next : point->nextPoint)
+            if (const EnemyPoint* on = next.Get()) held.emplace_back(on, enemy.id);
+        }
+    }
+    std::set<const EnemyPoint*> reported;
+    for (const auto& [point, id] : held) {
+      const glm::vec3 target = ExposedChest(*point);
+      const bool seen = std::any_of(covers.begin(), covers.end(), [&](const PlayerPoint* c) {
+        return !FirstObstacle(boxes, ExposedChest(*c), target);
+      });
+      if (!seen && reported.insert(point).second)
+        report.problems.push_back(
+            fmt::format("{}: wave {} cannot see {} (enemy {}) from any of its covers", levelPath,
+                        w + 1, PathBelow(point->GetGameObject(), levelRoot), id));
+    }
+  }
+}
+
 // Every template, and the map each mission template names.
 void CheckTemplates(engine::World& world, const std::set<std::string>& templates,
                     ContentReport& report) {
   auto& loader = world.Service<engine::Templates>();
-  std::set<std::string> maps;
+  std::map<std::string, const engine::GameObject*> maps;  // each map's prototype, once
   for (const auto& path : templates) {
     ++report.templates;
     const engine::GameObject* prototype = loader.Load(path);
@@ -139,11 +289,18 @@ void CheckTemplates(engine::World& world, const std::set<std::string>& templates
       continue;
     }
     const std::string map = fmt::format("Map/Map_{}", level->mapID);
-    if (templates.count(map) || !maps.insert(map).second) continue;
-    ++report.templates;
-    if (!loader.Load(map))
-      report.problems.push_back(fmt::format("map {} of {} {}", map, path,
-                                            IsPresent(map) ? "cannot be read" : "is missing"));
+    auto [known, firstSight] = maps.try_emplace(map, nullptr);
+    if (firstSight) {
+      // A map that is a file of its own was counted and reported as a template.
+      known->second = loader.Load(map);
+      if (!templates.count(map)) {
+        ++report.templates;
+        if (!known->second)
+          report.problems.push_back(fmt::format("map {} of {} {}", map, path,
+                                                IsPresent(map) ? "cannot be read" : "is missing"));
+      }
+    }
+    if (known->second) CheckLayout(path, *prototype, *level, *known->second, report);
   }
 }
 

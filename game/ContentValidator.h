@@ -4,7 +4,10 @@
 // language list and the texts of every language on it, animation
 // controllers), including the files the game names itself (its scenes, the
 // first mission, each mission's map), and collects what is missing,
-// unreadable or wrong. Used by `marrowfield-sim validate` and by the tests.
+// unreadable or wrong. Each mission's layout is checked on its map: no leg of
+// the player's way passes through scenery, and every point a wave's enemies
+// hold (or may move on to) can be shot at from one of the wave's covers.
+// Used by `marrowfield-sim validate` and by the tests.
 
 #include <string>
 #include <vector>

@@ -136,6 +136,74 @@ TEST_F(ContentValidatorTest, EachMissingOrUnreadableFileIsReportedByName) {
   }
 }
 
+// A tiny mission on a map with one wall between x -2 and 2 at z 10: the
+// player walks from the spawn at (-5, 5) to his cover at (5, 5), through a way
+// point when one is given, and one enemy holds a point at z 20; from there he
+// may move on (when `movesOn`) to a point behind the wall.
+std::string TinyLevel(const std::string& wayPoint, float enemyX, bool movesOn = false) {
+  const std::string paths = wayPoint.empty() ? "" : R"("Paths/WP")";
+  const std::string way =
+      wayPoint.empty()
+          ? ""
+          : R"(, {"name": "Paths", "children": [{"name": "WP", "position": )" + wayPoint + "}]}";
+  return R"({"name": "Level_9", "components": [{"type": "LevelControl", "fields": {
+    "mapID": 9, "playerSpawnPoint": "PlayerSpawn", "waveDatas": [{
+      "targetCovers": [{"paths": [)" +
+         paths + R"(], "targetPoint": "Cover", "targetEnemyIndex": []}],
+      "enemyWaves": ["Group"]}]}}],
+  "children": [
+    {"name": "PlayerSpawn", "position": [-5, 0, 5]},
+    {"name": "Cover", "position": [5, 0, 5], "components": [{"type": "PlayerPoint"}]},
+    {"name": "EnemyCovers", "children": [{"name": "Far", "position": [)" +
+         std::to_string(enemyX) + R"(, 0, 20], "rotation": [0, 180, 0],
+      "components": [{"type": "EnemyPoint", "fields": {"nextPoint": ["EnemyCovers/Side"]}}]},
+      {"name": "Side", "position": [-5, 0, 20], "rotation": [0, 180, 0],
+      "components": [{"type": "EnemyPoint"}]}]},
+    {"name": "Group", "components": [{"type": "EnemyWave", "fields": {"enemyModelList": [
+      {"id": 1, "spawnPoint": "PlayerSpawn", "patrolPoints": ["EnemyCovers/Far"], "maxHP": 80,
+       "canChangePatrolPoint": )" +
+         std::string(movesOn ? "true" : "false") + R"(}]}}]})" + way + "]}";
+}
+
+const char* const kTinyMap = R"({"name": "Map_9", "children": [
+  {"name": "Wall", "layer": "Obstacle", "position": [0, 1.5, 10], "scale": [4, 3, 0.5],
+   "components": [{"type": "BoxCollider"}]},
+  {"name": "Marker", "position": [0, 1.5, 16], "scale": [40, 3, 0.5],
+   "components": [{"type": "BoxCollider"}]}]})";
+
+struct LayoutCase {
+  const char* name;
+  std::string level;
+  std::vector<std::string> problems;  // every problem the mission's layout has
+};
+
+TEST_F(ContentValidatorTest, AMissionWhoseWayOrSightIsBlockedBySceneryIsReported) {
+  const std::string walk = "Level/Level_9: wave 1 walks from PlayerSpawn to Paths/WP through Wall";
+  const std::string sight =
+      "Level/Level_9: wave 1 cannot see EnemyCovers/Far (enemy 1) from any of its covers";
+  const LayoutCase cases[] = {
+      // The marker is no obstacle (no layer): sight passes it.
+      {"clear way and sight", TinyLevel("", 8.0f), {}},
+      {"way point behind the wall", TinyLevel("[3, 0, 12]", 8.0f), {walk}},
+      {"enemy behind the wall", TinyLevel("[0, 0, 3]", -5.0f), {sight}},
+      {"both", TinyLevel("[3, 0, 12]", -5.0f), {walk, sight}},
+      {"moves on to a cover behind the wall",
+       TinyLevel("", 8.0f, true),
+       {"Level/Level_9: wave 1 cannot see EnemyCovers/Side (enemy 1) from any of its covers"}},
+  };
+  for (const LayoutCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshCopy();
+    Write("Map/Map_9.json", kTinyMap)(copy.path());
+    Write("Level/Level_9.json", c.level)(copy.path());
+    const ContentReport report = Validate();
+    std::vector<std::string> layout;
+    for (const std::string& p : report.problems)
+      if (p.rfind("Level/Level_9:", 0) == 0) layout.push_back(p);
+    EXPECT_EQ(layout, c.problems);
+  }
+}
+
 TEST_F(ContentValidatorTest, AGoodAnimationControllerIsLoadedAndCounted) {
   const int authored = Validate().animations;
   Write("Animation/Stand.json",

@@ -107,15 +107,15 @@ TEST_F(GameManagerTest, RegionIntroPlaysOnceAndTheFirstWaveWaitsForIt) {
   EXPECT_EQ(PlayerPrefs::GetInt("SHOW_INTRO_1"), 1);
   hud->FinishIntro();
   Wait(1.0);
-  EXPECT_EQ(player->covers, (std::vector<std::string>{"Sandbags"}));
-  EXPECT_EQ(factory->made.size(), 3u);
+  EXPECT_EQ(player->covers, (std::vector<std::string>{"Sandbags_Start"}));
+  EXPECT_EQ(factory->made.size(), 2u);
 
   // The next mission of the region, in a new mission scene: no intro.
   LeaveMission();
   StartMission(2);
   EXPECT_EQ(hud->intros.size(), 1u);
   world.Frame();
-  EXPECT_EQ(player->covers, (std::vector<std::string>{"Sandbags"}));
+  EXPECT_EQ(player->covers, (std::vector<std::string>{"Sandbags_Start_W"}));
   EXPECT_EQ(audio->sfx.size(), 2u);
 }
 
@@ -132,7 +132,7 @@ TEST_F(GameManagerTest, AnIntroNeverShownIsNotUsedUp) {
   hud = nullptr;
   StartMission(1);
   world.Frame();
-  EXPECT_EQ(player->covers, (std::vector<std::string>{"Sandbags"}));
+  EXPECT_EQ(player->covers, (std::vector<std::string>{"Sandbags_Start"}));
   EXPECT_EQ(PlayerPrefs::GetInt("SHOW_INTRO_1"), 0);
 
   // With a HUD again, the next mission of the region still opens with it.
@@ -162,7 +162,7 @@ TEST_F(GameManagerTest, TrialWeaponIsOfferedOnlyWhenNotOwned) {
   level->StartWaveWithTryWeapon(offered.ID);
   world.Frame();
   EXPECT_EQ(player->calls,
-            (std::vector<std::string>{"Init", "Weapon:" + rifle->ID, "Move:Sandbags"}));
+            (std::vector<std::string>{"Init", "Weapon:" + rifle->ID, "Move:Sandbags_Start"}));
   gm.DontTryWeapon();
   EXPECT_FALSE(gm.IsTryWeapon(offered, index));
 
@@ -178,20 +178,61 @@ TEST_F(GameManagerTest, TrialWeaponIsOfferedOnlyWhenNotOwned) {
 TEST_F(GameManagerTest, PlaysLevelOneThroughToTheWin) {
   PlayerPrefs::SetInt("SHOW_INTRO_1", 1);
   StartMission(1);
-  EXPECT_EQ(level->GetNumberEnermy(), 11);
+  EXPECT_EQ(level->GetNumberEnermy(), 9);
   for (int round = 0; round < 20 && player->wins == 0; ++round) {
     Wait(2.0);
     KillAll();
   }
   EXPECT_EQ(player->wins, 1);
   EXPECT_EQ(hud->wins, 1);
-  EXPECT_EQ(player->covers,
-            (std::vector<std::string>{"Sandbags", "Block", "Crates", "Wreck", "BunkerRuin"}));
+  EXPECT_EQ(player->covers, (std::vector<std::string>{"Sandbags_Start", "ConcreteBlock_East_E",
+                                                      "TankWreck_E", "BunkerRuin_W"}));
   EXPECT_EQ(hud->processing, (std::vector<int>{1}));
-  EXPECT_EQ(factory->made.size(), 11u);
+  EXPECT_EQ(factory->made.size(), 9u);
   EXPECT_EQ(analytics->events,
             (std::vector<std::string>{"ENTER_LEVEL_1_Difficulty_0", "COMPLETE_0_Difficulty_0_1",
                                       "COMPLETE_0_Difficulty_0_2"}));
+}
+
+// Each mission of the campaign, played by killing its enemies one at a time
+// as they appear: the player is sent to every cover of it in order (a cover
+// held over from the wave before counts once) and the mission is won.
+struct CampaignCase {
+  int mission;
+  std::int32_t enemies;
+  std::int32_t waves;
+  size_t covers;  // distinct moves of the player
+};
+
+TEST_F(GameManagerTest, EveryMissionOfTheCampaignPlaysThroughToTheWin) {
+  const CampaignCase cases[] = {
+      {1, 9, 2, 4},  {2, 18, 3, 6}, {3, 20, 3, 3}, {4, 14, 3, 5}, {5, 11, 2, 4},
+      {6, 18, 3, 6}, {7, 17, 3, 6}, {8, 18, 3, 6}, {9, 20, 3, 3}, {10, 22, 4, 6},
+  };
+  PlayerPrefs::SetInt(GameConstain::MACHINEGUN_CONTROL_TUT, 1);
+  PlayerPrefs::SetInt(GameConstain::SNIPER_CONTROL_TUT, 1);
+  for (int region = 1; region <= 2; ++region)
+    PlayerPrefs::SetInt("SHOW_INTRO_" + std::to_string(region), 1);
+  for (const CampaignCase& c : cases) {
+    SCOPED_TRACE(c.mission);
+    const int winsBefore = player->wins;
+    StartMission(c.mission);
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->GetNumberEnermy(), c.enemies);
+    EXPECT_EQ(hud->totalWave, c.waves);
+    if (!hud->trials.empty()) {  // a trial weapon is offered first: skipped
+      hud->trials.clear();
+      level->StartWave();
+    }
+    for (int step = 0; step < 200 && player->wins == winsBefore; ++step) {
+      Wait(1.0);
+      const std::vector<FakeEnemy*> alive = factory->Alive();
+      if (!alive.empty()) alive.front()->Die(Level());
+    }
+    EXPECT_EQ(player->wins, winsBefore + 1);
+    EXPECT_EQ(player->covers.size(), c.covers) << ::testing::PrintToString(player->covers);
+    LeaveMission();
+  }
 }
 
 TEST_F(GameManagerTest, TheTrainingMissionUsesItsOwnLevel) {

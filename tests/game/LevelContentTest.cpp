@@ -6,17 +6,23 @@
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "LevelTestSupport.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Json.h"
 #include "engine/nav/NavMeshSurfaceSource.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/data/DataDefine.h"
+#include "game/data/DataTableJson.h"
 #include "game/mission/MapEnvironmentManager.h"
+#include "game/mission/Points.h"
 
 namespace game::level_test {
 namespace {
@@ -26,9 +32,10 @@ struct AuthoredLevel {
   bool training;  // training targets stand where they appear, with no cover
 };
 const AuthoredLevel kLevels[] = {
-    {"Level/Level_Tut_SMG", true},
-    {"Level/Level_1", false},
-    {"Level/Level_2", false},
+    {"Level/Level_Tut_SMG", true}, {"Level/Level_1", false},  {"Level/Level_2", false},
+    {"Level/Level_3", false},      {"Level/Level_4", false},  {"Level/Level_5", false},
+    {"Level/Level_6", false},      {"Level/Level_7", false},  {"Level/Level_8", false},
+    {"Level/Level_9", false},      {"Level/Level_10", false},
 };
 
 class LevelContentTest : public MissionTest {
@@ -41,8 +48,17 @@ class LevelContentTest : public MissionTest {
     EXPECT_NE(control, nullptr) << path;
     return *control;
   }
-  // The map template describes its ground only once the navigation sources
-  // describe their fields for templates.
+  // The map of a level, made in the world on its own (maps all stand at the
+  // origin); the caller destroys it.
+  engine::GameObject* InstantiateMap(const LevelControl& control) {
+    engine::GameObject* map = Templates().Instantiate(fmt::format("Map/Map_{}", control.mapID));
+    EXPECT_NE(map, nullptr) << control.mapID;
+    return map;
+  }
+  void Discard(engine::GameObject* object) {
+    if (object) world.Destroy(*object);
+    world.Frame();
+  }
 };
 
 TEST_F(LevelContentTest, LevelsLoadWithoutProblems) {
@@ -118,13 +134,7 @@ TEST_F(LevelContentTest, TheMapLoadsWithoutProblems) {
 }
 
 TEST_F(LevelContentTest, EveryCoverCanBeWalkedTo) {
-  engine::GameObject* map = Templates().Instantiate("Map/Map_1");
-  ASSERT_NE(map, nullptr);
-  engine::NavMeshBuildDescription description;
-  engine::CollectNavMeshSources(*map, description);
   engine::Navigation& navigation = world.Service<engine::Navigation>();
-  ASSERT_TRUE(navigation.Build(description));
-
   std::array<glm::vec3, 64> corners{};
   auto reachable = [&](const glm::vec3& from, const glm::vec3& to) {
     return navigation.CalculatePath(from, to, corners).status == engine::NavPathStatus::Complete;
@@ -132,6 +142,11 @@ TEST_F(LevelContentTest, EveryCoverCanBeWalkedTo) {
   for (const AuthoredLevel& l : kLevels) {
     SCOPED_TRACE(l.path);
     LevelControl& control = Instantiate(l.path);
+    engine::GameObject* map = InstantiateMap(control);
+    ASSERT_NE(map, nullptr);
+    engine::NavMeshBuildDescription description;
+    engine::CollectNavMeshSources(*map, description);
+    ASSERT_TRUE(navigation.Build(description));
     glm::vec3 at = control.playerSpawnPoint->GetTransform().position();
     for (const WaveData& wave : control.waveDatas) {
       for (const TargetCover& cover : wave.targetCovers) {
@@ -147,16 +162,15 @@ TEST_F(LevelContentTest, EveryCoverCanBeWalkedTo) {
                 reachable(e.spawnPoint->GetTransform().position(), p->GetTransform().position()))
                 << "enemy " << e.id << " to " << p->GetGameObject().GetName();
     }
+    Discard(map);
+    Discard(&control.GetGameObject());
   }
 }
 
 // Every cover has its piece of scenery in front of it, solid, at the height
 // the cover is used at: shots from the other side meet it.
 TEST_F(LevelContentTest, EveryCoverHasSolidSceneryInFront) {
-  ASSERT_NE(Templates().Instantiate("Map/Map_1"), nullptr);
   engine::PhysicsWorld& physics = world.Service<engine::PhysicsWorld>();
-  world.Frame();
-  physics.SyncTransforms();
   auto shielded = [&](const Point& point, float height) {
     const engine::Transform& t = point.GetTransform();
     engine::RaycastHit hit;
@@ -166,6 +180,10 @@ TEST_F(LevelContentTest, EveryCoverHasSolidSceneryInFront) {
   for (const AuthoredLevel& l : kLevels) {
     SCOPED_TRACE(l.path);
     LevelControl& control = Instantiate(l.path);
+    engine::GameObject* map = InstantiateMap(control);
+    ASSERT_NE(map, nullptr);
+    world.Frame();
+    physics.SyncTransforms();
     std::vector<Point*> points;
     control.GetGameObject().GetComponentsInChildren(points);
     ASSERT_FALSE(points.empty());
@@ -179,6 +197,74 @@ TEST_F(LevelContentTest, EveryCoverHasSolidSceneryInFront) {
         EXPECT_FALSE(shielded(*point, 1.5f)) << name << " is a low cover: he fires over it";
       }
     }
+    Discard(map);
+    Discard(&control.GetGameObject());
+  }
+}
+
+// The fixed machine guns and rocket launchers stand on covers of their
+// mission's way, so that the player walks into them; a mission played with
+// the machine gun has one, and so does every mission with a tank.
+TEST_F(LevelContentTest, GunsAndLaunchersStandOnThePlayersWay) {
+  const auto table = DataTableJson::LoadTable<std::vector<LevelData>>(DataDefine::kLevelData);
+  ASSERT_TRUE(table);
+  for (int n = 1; n <= 10; ++n) {
+    const std::string path = fmt::format("Level/Level_{}", n);
+    SCOPED_TRACE(path);
+    LevelControl& control = Instantiate(path.c_str());
+    std::vector<glm::vec3> covers;
+    bool tank = false;
+    for (const WaveData& wave : control.waveDatas) {
+      for (const TargetCover& cover : wave.targetCovers)
+        covers.push_back(cover.targetPoint->GetTransform().position());
+      for (const auto& group : wave.enemyWaves)
+        for (const EnemyModelData& e : group->enemyModelList)
+          tank = tank || e.enemyType == EnemyType::Tank;
+    }
+    auto onTheWay = [&](const engine::Component& point) {
+      const glm::vec3 at = point.GetTransform().position();
+      return std::any_of(covers.begin(), covers.end(),
+                         [&](const glm::vec3& c) { return glm::distance(c, at) < 0.3f; });
+    };
+    std::vector<MachineGunSpawnPoint*> guns;
+    std::vector<RocketPoint*> rockets;
+    control.GetGameObject().GetComponentsInChildren(guns);
+    control.GetGameObject().GetComponentsInChildren(rockets);
+    for (const auto* gun : guns) EXPECT_TRUE(onTheWay(*gun)) << gun->GetGameObject().GetName();
+    for (const auto* r : rockets) EXPECT_TRUE(onTheWay(*r)) << r->GetGameObject().GetName();
+    if ((*table)[static_cast<size_t>(n)].mainWeaponType == WeaponType::Machinegun) {
+      EXPECT_FALSE(guns.empty()) << "a machine-gun mission without a gun";
+    }
+    if (tank) {
+      EXPECT_FALSE(rockets.empty()) << "a tank and no rocket launcher";
+    }
+    Discard(&control.GetGameObject());
+  }
+}
+
+// The key crates a mission places, as authored (each placement sets its id):
+// one or two a mission, their ids unique within it, for the save remembers
+// each mission's broken crates by id.
+TEST_F(LevelContentTest, EachMissionHasOneOrTwoKeyCratesOfItsOwnIds) {
+  for (int n = 1; n <= 10; ++n) {
+    const std::string path = fmt::format("Level/Level_{}", n);
+    SCOPED_TRACE(path);
+    const auto text = engine::TextAssets::LoadText(path);
+    ASSERT_TRUE(text);
+    engine::Json document;
+    std::string error;
+    ASSERT_TRUE(engine::json::Parse(*text, document, error)) << error;
+    std::multiset<std::int64_t> ids;
+    std::function<void(const engine::Json&)> walk = [&](const engine::Json& o) {
+      if (o.value("template", "") == "Prop/KeyCrate")
+        for (const auto& c : o.value("components", engine::Json::array()))
+          if (c.value("type", "") == "KeyCrateControl") ids.insert(c["fields"].value("id", 0));
+      for (const auto& child : o.value("children", engine::Json::array())) walk(child);
+    };
+    walk(document);
+    EXPECT_GE(ids.size(), 1u);
+    EXPECT_LE(ids.size(), 2u);
+    for (std::int64_t id : ids) EXPECT_EQ(ids.count(id), 1u) << "key crate id " << id;
   }
 }
 
