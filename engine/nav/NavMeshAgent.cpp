@@ -47,8 +47,8 @@ constexpr int kHeadingsEachSide = 12;
 constexpr float kHeadingStepDegrees = 15.0f;
 constexpr std::array<float, 3> kPaceFractions = {1.0f, 0.6f, 0.3f};
 // What a way costs: straying from the path's way, changing from the way the
-// agent goes now, and meeting someone soon. Passing on the left costs a
-// little more, so that two agents meeting head on both keep to the right.
+// agent goes now, and meeting someone soon. Turning left costs a little
+// more, so that two agents meeting head on both turn right and pass.
 constexpr float kWeightStray = 2.0f;
 constexpr float kWeightChange = 0.75f;
 constexpr float kWeightContact = 2.5f;
@@ -62,6 +62,9 @@ constexpr float kContactGap = 1e-3f;
 constexpr float kWallRange = 3.0f;
 // A wall ahead counts as half as near as it is: walking along one is fine.
 constexpr float kWallLeniency = 2.0f;
+// An agent whose stopping point is taken by one standing there waits once it
+// is this much further from it than their two radii, rather than circle it.
+constexpr float kWaitShort = 0.5f;
 
 glm::vec3 ToVec(const float* v) {
   return {v[0], v[1], v[2]};
@@ -180,11 +183,13 @@ struct nav_detail::Neighbour {
   glm::vec2 offset{0.0f};  // its centre less the agent's
   float gap = 0.0f;        // the squared distance less the squared two radii
   float distance = 0.0f;   // between the centres
+  float reach = 0.0f;      // the two radii
   // Making a share s of the room to pass, the agent counts its own change of
   // way 1/s times, as though the other turned away by the rest: going at v,
   // it closes in on the other at v / s - drift.
   float inverseShare = 2.0f;
   glm::vec2 drift{0.0f};
+  bool standing = false;  // and so never moves out of the way
 };
 
 namespace {
@@ -220,6 +225,18 @@ float SoonestContact(const glm::vec2& from, const glm::vec2& velocity,
                                                            {segment[3], segment[5]}));
   }
   return soonest;
+}
+
+// Whether one of them stands where the agent would stop (`stop` from where
+// the agent is, `toStop` along its path), and the agent has come as near as
+// it will get.
+bool StopTaken(const glm::vec2& stop, float toStop, const nav_detail::Neighbour* near, int count) {
+  for (int i = 0; i < count; ++i) {
+    const nav_detail::Neighbour& n = near[i];
+    if (n.standing && glm::distance(n.offset, stop) < n.reach && toStop < n.reach + kWaitShort)
+      return true;
+  }
+  return false;
 }
 }  // namespace
 
@@ -484,6 +501,12 @@ void NavMeshAgent::Step(float dt) {
   if (count > 0 && !s.BesideMesh()) {
     // Walking the path this frame is the agent's wish; if it would meet
     // someone soon on that way, it picks another.
+    if (endInSight && StopTaken(Flat(s.PointAhead(toStop) - start), toStop, near.data(), count)) {
+      // Its point is taken: it waits there for the point to come free.
+      s.velocity = glm::vec3(0.0f);
+      s.currentSpeed = 0.0f;
+      return;
+    }
     const glm::vec3 desired = (s.PointAhead(step) - s.CorridorPosition()) / dt;
     const glm::vec2 from = Flat(start);
     if (SoonestContact(from, Flat(desired), near.data(), count, nullptr) < kAvoidHorizon) {
@@ -521,7 +544,8 @@ nav_detail::AgentBody NavMeshAgent::Body() const {
   body.radius = std::max(radius, 0.0f);
   body.priority = avoidancePriority;
   body.linked = s.linked;
-  body.makesWay = obstacleAvoidance && s.hasPath && !s.arrived && !isStopped;
+  body.standing = !(s.hasPath && !s.arrived && !isStopped);
+  body.makesWay = obstacleAvoidance && !body.standing;
   return body;
 }
 
@@ -551,8 +575,10 @@ int NavMeshAgent::GatherNeighbours(const Navigation::Impl& nav, float speedNow,
     n.offset = Flat(offset);
     n.gap = distance2 - reach * reach;
     n.distance = std::sqrt(distance2);
+    n.reach = reach;
     n.inverseShare = 1.0f / ShareOfRoom(other);
     n.drift = Flat(s.velocity) * (n.inverseShare - 1.0f) + other.velocity;
+    n.standing = other.standing;
     // Nearest first; of two as near, the one stepped first.
     int at = count < kMaxNeighbours ? count : kMaxNeighbours - 1;
     if (count == kMaxNeighbours && out[at].distance <= n.distance) continue;

@@ -22,12 +22,14 @@
 //
 // Agents on the same mesh keep out of each other (each a disc of its own
 // radius): a walking agent that would meet another within the next second and
-// a half turns or slows to pass it, and never takes a step that brings it
-// closer to another than their two radii. Agents that are not walking (arrived,
+// a half turns or slows to pass it, keeping off the mesh's edges, and never
+// takes a step that brings it closer to another than their two radii (unless
+// its obstacleAvoidance is off). Agents that are not walking (arrived,
 // stopped, without a path) are never pushed: the others go round them, so a
-// soldier that reached its cover point holds it. Agents are stepped one after
-// the other in the order they were enabled, each seeing where the ones before
-// it already went, so the same frames give the same positions.
+// soldier that reached its cover point holds it; one whose destination is
+// taken by another waits beside it. Agents are stepped one after the other in
+// the order they were enabled, each seeing where the ones before it already
+// went, so the same frames give the same positions.
 
 #include <glm/vec3.hpp>
 

@@ -35,6 +35,7 @@ struct AgentBody {
   float radius = 0.0f;
   int priority = 0;
   bool linked = false;
+  bool standing = false;  // not walking: arrived, stopped or without a path
   bool makesWay = false;  // walking, and steering round others
 };
 }  // namespace nav_detail

@@ -760,5 +760,27 @@ INSTANTIATE_TEST_SUITE_P(Ways, NavStanding,
                                                         }}),
                          [](const auto& test) { return std::string(test.param.name); });
 
+TEST_F(Nav, AnAgentWhosePointIsTakenWaitsNearItAndGoesOnWhenItComesFree) {
+  Build();
+  NavMeshAgent& holder = Agent({0, 0, 0}, "holder");
+  NavMeshAgent& late = Agent({-5, 0, 0}, "late");
+  ASSERT_TRUE(late.SetDestination({0, 0, 0}));
+  world.RunFor(3.0);
+  const glm::vec3 waiting = late.GetTransform().position();
+  float deepest = DeepestOverlap({&holder, &late});
+  for (int frame = 0; frame < 60; ++frame) {
+    world.Frame();
+    deepest = std::max(deepest, DeepestOverlap({&holder, &late}));
+    ASSERT_EQ(late.GetTransform().position(), waiting) << "it waits rather than circle, " << frame;
+  }
+  EXPECT_LT(deepest, kOverlapTolerance);
+  EXPECT_FALSE(late.hasArrived());
+  EXPECT_LT(glm::distance(waiting, glm::vec3(0, 0, 0)), 1.5f) << "it waits near the point";
+
+  ASSERT_TRUE(holder.SetDestination({0, 0, 6}));
+  ASSERT_TRUE(WalkAll(world, {&holder, &late}, 10.0f));
+  EXPECT_EQ(late.GetTransform().position(), glm::vec3(0, 0, 0));
+}
+
 }  // namespace
 }  // namespace engine
