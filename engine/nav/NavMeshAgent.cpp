@@ -40,11 +40,25 @@ constexpr float kMaxMovePiece = 1.0f;
 constexpr float kAvoidHorizon = 1.5f;
 // The nearest others an agent weighs when it picks its way.
 constexpr int kMaxNeighbours = 16;
-// Ways tried each frame: headings on each side of the one wanted, this many
-// degrees apart, each at these fractions of the pace. Standing still is not
-// among them: two agents that met nose to nose would both choose it.
-constexpr int kHeadingsEachSide = 12;
-constexpr float kHeadingStepDegrees = 15.0f;
+// Ways tried each frame: headings on each side of the one wanted, 15 degrees
+// apart, each at these fractions of the pace. Standing still is not among
+// them: two agents that met nose to nose would both choose it. The turns'
+// cosines and sines, 0 to 180 degrees, are written out so that every machine
+// turns by exactly the same amounts.
+constexpr std::array<glm::vec2, 13> kTurns = {{{1.0f, 0.0f},
+                                               {0.96592583f, 0.25881905f},
+                                               {0.8660254f, 0.5f},
+                                               {0.70710678f, 0.70710678f},
+                                               {0.5f, 0.8660254f},
+                                               {0.25881905f, 0.96592583f},
+                                               {0.0f, 1.0f},
+                                               {-0.25881905f, 0.96592583f},
+                                               {-0.5f, 0.8660254f},
+                                               {-0.70710678f, 0.70710678f},
+                                               {-0.8660254f, 0.5f},
+                                               {-0.96592583f, 0.25881905f},
+                                               {-1.0f, 0.0f}}};
+constexpr int kHeadingsEachSide = static_cast<int>(kTurns.size()) - 1;
 constexpr std::array<float, 3> kPaceFractions = {1.0f, 0.6f, 0.3f};
 // What a way costs: straying from the path's way, changing from the way the
 // agent goes now, and meeting someone soon. Turning left costs a little
@@ -631,9 +645,10 @@ void NavMeshAgent::SteerAround(Navigation::Impl& nav, const glm::vec3& desired,
   for (int step = 0; step <= 2 * kHeadingsEachSide - 1; ++step) {
     // 0, right 1, left 1, right 2, ... and straight back last.
     const int side = (step + 1) / 2 * (step % 2 == 1 ? -1 : 1);
-    const float angle = glm::radians(kHeadingStepDegrees * static_cast<float>(side));
-    const glm::vec2 heading{ahead.x * std::cos(angle) - ahead.y * std::sin(angle),
-                            ahead.x * std::sin(angle) + ahead.y * std::cos(angle)};
+    const glm::vec2 turn = kTurns[static_cast<size_t>(std::abs(side))];
+    const float turnSin = side < 0 ? -turn.y : turn.y;
+    const glm::vec2 heading{ahead.x * turn.x - ahead.y * turnSin,
+                            ahead.x * turnSin + ahead.y * turn.x};
     for (const float fraction : kPaceFractions) weigh(heading * (pace * fraction), side > 0);
   }
 
