@@ -222,23 +222,24 @@ float FreeFraction(const glm::vec2& move, const nav_detail::Neighbour* near, int
 
 // The soonest time the agent, going at `velocity` from `from`, meets one of
 // them, if each does its share of giving way, or walks off the mesh over one
-// of the walls; kAvoidHorizon when none is that soon. Gives up as soon as it
-// finds one sooner than `enough`.
+// of the walls, within `horizon`; kAvoidHorizon when none is that soon. Gives
+// up as soon as it finds one sooner than `enough`.
 float SoonestContact(const glm::vec2& from, const glm::vec2& velocity,
                      const nav_detail::Neighbour* near, int count, const dtLocalBoundary* walls,
-                     float enough = 0.0f) {
-  float soonest = kAvoidHorizon;
-  for (int i = 0; i < count && soonest >= enough; ++i) {
+                     float horizon, float enough = 0.0f) {
+  const float soonEnough = std::min(horizon, enough);
+  float soonest = std::numeric_limits<float>::infinity();
+  for (int i = 0; i < count && soonest >= soonEnough; ++i) {
     const nav_detail::Neighbour& n = near[i];
     soonest =
         std::min(soonest, TimeToContact(n.offset, n.gap, velocity * n.inverseShare - n.drift));
   }
-  for (int i = 0; walls && i < walls->getSegmentCount() && soonest >= enough; ++i) {
+  for (int i = 0; walls && i < walls->getSegmentCount() && soonest >= soonEnough; ++i) {
     const float* segment = walls->getSegment(i);
     soonest = std::min(soonest, kWallLeniency * TimeToWall(from, velocity, {segment[0], segment[2]},
                                                            {segment[3], segment[5]}));
   }
-  return soonest;
+  return soonest < horizon ? soonest : kAvoidHorizon;
 }
 
 // Whether one of them stands where the agent would stop (`stop` from where
@@ -523,8 +524,11 @@ void NavMeshAgent::Step(float dt) {
     }
     const glm::vec3 desired = (s.PointAhead(step) - s.CorridorPosition()) / dt;
     const glm::vec2 from = Flat(start);
-    if (SoonestContact(from, Flat(desired), near.data(), count, nullptr) < kAvoidHorizon) {
-      SteerAround(*nav, desired, near.data(), count, dt);
+    // Meetings after it has stopped do not matter, so that it can walk into
+    // a gap left between others for it.
+    const float horizon = endInSight ? std::min(kAvoidHorizon, toStop * dt / step) : kAvoidHorizon;
+    if (SoonestContact(from, Flat(desired), near.data(), count, nullptr, horizon) < kAvoidHorizon) {
+      SteerAround(*nav, desired, near.data(), count, dt, horizon);
       return;
     }
   }
@@ -607,7 +611,7 @@ int NavMeshAgent::GatherNeighbours(const Navigation::Impl& nav, float speedNow,
 }
 
 void NavMeshAgent::SteerAround(Navigation::Impl& nav, const glm::vec3& desired,
-                               const Neighbour* near, int count, float dt) {
+                               const Neighbour* near, int count, float dt, float horizon) {
   State& s = *slot_.state;
   const glm::vec3 start = s.position;
   const glm::vec2 from = Flat(start);
@@ -635,7 +639,7 @@ void NavMeshAgent::SteerAround(Navigation::Impl& nav, const glm::vec3& desired,
     if (rest >= bestCost) return;
     // Meeting someone sooner than this makes the way dearer than the best.
     const float enough = kAvoidHorizon * (kWeightContact / (bestCost - rest) - 0.1f);
-    const float soonest = SoonestContact(from, way, near, count, &s.walls, enough);
+    const float soonest = SoonestContact(from, way, near, count, &s.walls, horizon, enough);
     const float cost = rest + kWeightContact / (0.1f + soonest / kAvoidHorizon);
     if (cost < bestCost) {
       bestCost = cost;

@@ -140,8 +140,9 @@ class NavMeshAgent final : public Component {
   int GatherNeighbours(const Navigation::Impl& nav, float speedNow, Neighbour* out) const;
   float ShareOfRoom(const nav_detail::AgentBody& other) const;
   nav_detail::AgentBody Body() const;
+  // Picks a way round the others, looking `horizon` seconds ahead.
   void SteerAround(Navigation::Impl& nav, const glm::vec3& desired, const Neighbour* near,
-                   int count, float dt);
+                   int count, float dt, float horizon);
   void MoveCorridorTo(Navigation::Impl& nav, const glm::vec3& point);
   void Arrive(bool atEnd);
   void Turn(const glm::vec3& moved, float dt);

@@ -760,6 +760,21 @@ INSTANTIATE_TEST_SUITE_P(Ways, NavStanding,
                                                         }}),
                          [](const auto& test) { return std::string(test.param.name); });
 
+TEST_F(Nav, AnAgentWalksIntoAGapLeftForItBetweenOthers) {
+  Build();
+  // Three already at their points round (0, 0, 0), 0.9 m from it: room for
+  // one more, with 0.1 m to spare.
+  std::vector<NavMeshAgent*> all = {&Agent({-0.9f, 0, 0}), &Agent({0.9f, 0, 0}),
+                                    &Agent({0, 0, 0.9f})};
+  NavMeshAgent& last = Agent({0, 0, -5}, "last");
+  all.push_back(&last);
+  ASSERT_TRUE(last.SetDestination({0, 0, 0}));
+  const auto deepest = WalkAll(world, {&last}, 5.0f);
+  ASSERT_TRUE(deepest) << "it must get into the gap";
+  EXPECT_LT(DeepestOverlap(all), kOverlapTolerance);
+  EXPECT_EQ(last.GetTransform().position(), glm::vec3(0, 0, 0));
+}
+
 TEST_F(Nav, AnAgentWhosePointIsTakenWaitsNearItAndGoesOnWhenItComesFree) {
   Build();
   NavMeshAgent& holder = Agent({0, 0, 0}, "holder");
