@@ -104,10 +104,10 @@ float TimeToContact(const glm::vec2& offset, float gap, const glm::vec2& velocit
 }
 
 // How long until a point going at `velocity` from `from` walks out of the
-// mesh over the edge a-b (flat, in the mesh's winding, so that the mesh lies
-// on its left): 0 when it is on the edge already and heads out, infinity when
-// it never crosses. Crossing at the very end of an edge does not count: paths
-// turn round the mesh's corners there.
+// mesh over the edge a-b (flat x and z, wound as the mesh hands its edges out,
+// so that the outside lies towards (-edge.z, edge.x)): 0 when it is on the
+// edge already and heads out, infinity when it never crosses. Crossing at the very end of an edge
+// does not count: paths turn round the mesh's corners there.
 float TimeToWall(const glm::vec2& from, const glm::vec2& velocity, const glm::vec2& a,
                  const glm::vec2& b) {
   const glm::vec2 edge = b - a;
