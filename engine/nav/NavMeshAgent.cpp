@@ -636,7 +636,8 @@ void NavMeshAgent::SteerAround(Navigation::Impl& nav, const glm::vec3& desired,
     const float rest = kWeightStray * glm::distance(way, wanted) / pace +
                        kWeightChange * glm::distance(way, current) / pace +
                        (left ? kWeightLeft : 0.0f);
-    if (rest >= bestCost) return;
+    // Even meeting no one, this way would cost no less than the best.
+    if (rest + kWeightContact / 1.1f >= bestCost) return;
     // Meeting someone sooner than this makes the way dearer than the best.
     const float enough = kAvoidHorizon * (kWeightContact / (bestCost - rest) - 0.1f);
     const float soonest = SoonestContact(from, way, near, count, &s.walls, horizon, enough);
