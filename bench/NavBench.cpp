@@ -1,7 +1,9 @@
 // Navigation at battlefield scale: building the mesh of a 120 x 120 m map
-// with 200 obstacles, and a frame of 100 agents walking between random
-// points on it (each picks a new point when it arrives). The walking
-// benchmark reports heap allocations per steady-state frame.
+// with 200 obstacles, a frame of 100 agents walking between random points on
+// it (each picks a new point when it arrives), and a frame of 16 agents
+// walking between random points of one 16 x 16 m corner of it, where they
+// keep meeting and steering round each other. The walking benchmarks report
+// heap allocations per steady-state frame.
 
 #include <benchmark/benchmark.h>
 
@@ -37,11 +39,12 @@ engine::NavMeshBuildDescription Battlefield(int obstacles) {
   return map;
 }
 
-glm::vec3 RandomPointOnMesh(const engine::Navigation& nav) {
+// A random mesh point within `half` metres of the middle of the field along x
+// and z.
+glm::vec3 RandomPointOnMesh(const engine::Navigation& nav, float half = kHalfField) {
   engine::Random& random = engine::Random::Shared();
   for (;;) {
-    const glm::vec3 p{random.Range(-kHalfField, kHalfField), 0.0f,
-                      random.Range(-kHalfField, kHalfField)};
+    const glm::vec3 p{random.Range(-half, half), 0.0f, random.Range(-half, half)};
     if (const auto onMesh = nav.SamplePosition(p, 0.5f)) return *onMesh;
   }
 }
@@ -63,17 +66,20 @@ BENCHMARK(BM_NavBuild200Obstacles)->Unit(benchmark::kMillisecond);
 class Wanderer : public engine::Component {
   ENGINE_COMPONENT(Wanderer)
   int* retargets = nullptr;
+  float half = kHalfField;  // of the square it wanders in
 
  protected:
   void Update() override {
     auto* agent = GetGameObject().GetComponent<engine::NavMeshAgent>();
     if (agent->hasPath() && !agent->hasArrived()) return;
     auto& nav = GetWorld().Service<engine::Navigation>();
-    if (agent->SetDestination(RandomPointOnMesh(nav)) && retargets) ++*retargets;
+    if (agent->SetDestination(RandomPointOnMesh(nav, half)) && retargets) ++*retargets;
   }
 };
 
-void BM_NavHundredAgentsWalking(benchmark::State& state) {
+// `count` agents wandering in a square `half` metres either side of the
+// middle of the battlefield; ten seconds of frames go by before measuring.
+void AgentsWalking(benchmark::State& state, int count, float half) {
   engine::World world;
   engine::Navigation& nav = world.Service<engine::Navigation>();
   if (!nav.Build(Battlefield(200))) {
@@ -81,12 +87,14 @@ void BM_NavHundredAgentsWalking(benchmark::State& state) {
     return;
   }
   int retargets = 0;
-  for (int i = 0; i < 100; ++i) {
+  for (int i = 0; i < count; ++i) {
     engine::GameObject& soldier = world.CreateObject("soldier");
-    soldier.GetTransform().SetPosition(RandomPointOnMesh(nav));
+    soldier.GetTransform().SetPosition(RandomPointOnMesh(nav, half));
     auto& agent = soldier.AddComponent<engine::NavMeshAgent>();
     agent.speed = engine::Random::Shared().Range(3.0f, 6.0f);
-    soldier.AddComponent<Wanderer>().retargets = &retargets;
+    auto& wanderer = soldier.AddComponent<Wanderer>();
+    wanderer.retargets = &retargets;
+    wanderer.half = half;
   }
   world.Frames(600);  // ten seconds: every agent has walked, many have arrived
   const int retargetsBefore = retargets;
@@ -101,6 +109,15 @@ void BM_NavHundredAgentsWalking(benchmark::State& state) {
   state.counters["retargets_per_frame"] = benchmark::Counter(
       static_cast<double>(retargets - retargetsBefore), benchmark::Counter::kAvgIterations);
 }
+
+void BM_NavHundredAgentsWalking(benchmark::State& state) {
+  AgentsWalking(state, 100, kHalfField);
+}
 BENCHMARK(BM_NavHundredAgentsWalking)->Unit(benchmark::kMicrosecond);
+
+void BM_NavSixteenAgentsInAGroup(benchmark::State& state) {
+  AgentsWalking(state, 16, 8.0f);
+}
+BENCHMARK(BM_NavSixteenAgentsInAGroup)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -19,7 +19,17 @@
 //
 // The mesh keeps clear of obstacles by the radius it was built for
 // (NavMeshBuildSettings::agentRadius), whatever the agent's own radius.
-// Agents do not steer round each other.
+//
+// Agents on the same mesh keep out of each other (each a disc of its own
+// radius): a walking agent that would meet another within the next second and
+// a half turns or slows to pass it, keeping off the mesh's edges, and never
+// takes a step that brings it closer to another than their two radii (unless
+// its obstacleAvoidance is off). Agents that are not walking (arrived,
+// stopped, without a path) are never pushed: the others go round them, so a
+// soldier that reached its cover point holds it; one whose destination is
+// taken by another waits beside it. Agents are stepped one after the other in
+// the order they were enabled, each seeing where the ones before it already
+// went, so the same frames give the same positions.
 
 #include <glm/vec3.hpp>
 
@@ -30,6 +40,10 @@
 #include "engine/nav/Navigation.h"
 
 namespace engine {
+namespace nav_detail {
+struct AgentBody;
+struct Neighbour;
+}  // namespace nav_detail
 
 class NavMeshAgent final : public Component {
   ENGINE_COMPONENT(NavMeshAgent)
@@ -53,6 +67,13 @@ class NavMeshAgent final : public Component {
   bool updateRotation = true;
   // Holds the agent where it is; its path is kept for when it is cleared.
   bool isStopped = false;
+  // Steers round the other agents and never steps into one. Off, the agent
+  // keeps to its path regardless (a tank rolling on) and the others give way.
+  bool obstacleAvoidance = true;
+  // Who gives way when two walking agents meet: an agent leaves most of the
+  // room to one with a lower number than its own and shares it with an equal.
+  // 0 (most important) to 99.
+  int avoidancePriority = 50;
 
   NavMeshAgent();
   ~NavMeshAgent() override;
@@ -95,6 +116,7 @@ class NavMeshAgent final : public Component {
  private:
   friend class Navigation;
   struct State;
+  using Neighbour = nav_detail::Neighbour;
   // Every agent walks a path of its own; a copy starts without one.
   struct StateSlot {
     StateSlot();
@@ -115,6 +137,13 @@ class NavMeshAgent final : public Component {
   void DropPath();
   void RefreshCorners(Navigation::Impl& nav);
   void Advance(Navigation::Impl& nav, float step);
+  int GatherNeighbours(const Navigation::Impl& nav, float speedNow, Neighbour* out) const;
+  float ShareOfRoom(const nav_detail::AgentBody& other) const;
+  nav_detail::AgentBody Body() const;
+  // Picks a way round the others, looking `horizon` seconds ahead.
+  void SteerAround(Navigation::Impl& nav, const glm::vec3& desired, const Neighbour* near,
+                   int count, float dt, float horizon);
+  void MoveCorridorTo(Navigation::Impl& nav, const glm::vec3& point);
   void Arrive(bool atEnd);
   void Turn(const glm::vec3& moved, float dt);
   void Place(const glm::vec3& position);

@@ -25,6 +25,7 @@ Navigation::Impl::Impl()
   filter.setIncludeFlags(kWalkableFlag);
   filter.setExcludeFlags(0);
   agents.reserve(256);
+  bodies.reserve(256);
 }
 
 bool Navigation::Impl::FindNearest(const glm::vec3& p, const glm::vec3& halfExtents, dtPolyRef& ref,
@@ -186,7 +187,15 @@ NavPathResult Navigation::CalculatePath(const glm::vec3& from, const glm::vec3& 
 
 void Navigation::StepAgents() {
   const float dt = world_.GetTime().deltaTime;
-  for (size_t i = 0; i < impl_->agents.size(); ++i) impl_->agents[i]->Step(dt);
+  std::vector<nav_detail::AgentBody>& bodies = impl_->bodies;
+  bodies.clear();
+  for (const NavMeshAgent* agent : impl_->agents) bodies.push_back(agent->Body());
+  for (size_t i = 0; i < impl_->agents.size(); ++i) {
+    impl_->agents[i]->Step(dt);
+    if (i < bodies.size()) bodies[i] = impl_->agents[i]->Body();
+  }
+  // Outside the step, nobody is looking round.
+  bodies.clear();
 }
 
 }  // namespace engine

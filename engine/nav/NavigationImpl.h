@@ -5,6 +5,9 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
 #include <memory>
 #include <vector>
 
@@ -22,6 +25,19 @@ struct QueryDeleter {
 constexpr int kSearchNodes = 8192;
 // Corners of a straight path: at most one per polygon, and the start.
 constexpr int kMaxStraightCorners = Navigation::kMaxPathPolygons + 1;
+
+// An agent as the others see it while they step: where it stands, how it
+// goes, and whether it makes way for others.
+struct AgentBody {
+  const NavMeshAgent* agent = nullptr;
+  glm::vec3 position{0.0f};
+  glm::vec2 velocity{0.0f};
+  float radius = 0.0f;
+  int priority = 0;
+  bool linked = false;
+  bool standing = false;  // not walking: arrived, stopped or without a path
+  bool makesWay = false;  // walking, and steering round others
+};
 }  // namespace nav_detail
 
 struct Navigation::Impl {
@@ -32,6 +48,10 @@ struct Navigation::Impl {
   dtQueryFilter filter;
   nav_detail::GroundHeights ground;
   std::vector<NavMeshAgent*> agents;
+  // The agents' bodies, in the same order, while they step: each is brought up
+  // to date as soon as its agent has stepped, for the ones after it. Kept side
+  // by side so that looking round for others reads one array.
+  std::vector<nav_detail::AgentBody> bodies;
 
   // Scratch for the queries: everything runs on the main thread, one query at
   // a time, so one set serves every agent and nothing is allocated per call.

@@ -4,9 +4,13 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/trigonometric.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -564,6 +568,233 @@ TEST_F(NavScene, ObstacleMeshesAreCutOutLikeSolids) {
         (trail[i - 1].z < 0.1f) != (trail[i].z < 0.1f) && trail[i].x > 0.0f && trail[i].x < 6.2f;
     ASSERT_FALSE(crossesSouthWall) << "at " << i;
   }
+}
+
+// ---- agents among agents ---------------------------------------------------
+
+// Two agents never come closer than their radii allow, less this.
+constexpr float kOverlapTolerance = 0.01f;
+
+// How far the closest two of them come inside each other's radii (negative
+// while all keep apart).
+float DeepestOverlap(const std::vector<NavMeshAgent*>& agents) {
+  float deepest = -std::numeric_limits<float>::infinity();
+  for (size_t i = 0; i < agents.size(); ++i)
+    for (size_t j = i + 1; j < agents.size(); ++j) {
+      const glm::vec3 a = agents[i]->GetTransform().position();
+      const glm::vec3 b = agents[j]->GetTransform().position();
+      deepest = std::max(deepest,
+                         agents[i]->radius + agents[j]->radius - std::hypot(a.x - b.x, a.z - b.z));
+    }
+  return deepest;
+}
+
+// Runs frames until every agent has arrived (or the time is up), calling
+// `each` after every frame. Returns the deepest overlap seen at any frame, or
+// nothing when one never arrived.
+std::optional<float> WalkAll(World& world, const std::vector<NavMeshAgent*>& agents, float seconds,
+                             const std::function<void()>& each = {}) {
+  float deepest = DeepestOverlap(agents);
+  for (int frame = 0; frame < static_cast<int>(seconds / kDt); ++frame) {
+    world.Frame();
+    deepest = std::max(deepest, DeepestOverlap(agents));
+    if (each) each();
+    if (std::all_of(agents.begin(), agents.end(),
+                    [](const NavMeshAgent* a) { return a->hasArrived(); }))
+      return deepest;
+  }
+  return std::nullopt;
+}
+
+// Eight soldiers bunched a metre apart round (0, 0, -6), in a world of their
+// own, sent to eight cover points 1 m apart along a low wall at z = 7, each
+// to the point on the far side of the group from where it stands, so that
+// their ways cross.
+struct EightToCover {
+  World world{std::make_unique<VirtualClock>(kDt)};
+  std::vector<NavMeshAgent*> agents;
+  std::array<glm::vec3, 8> points;
+  std::vector<glm::vec3> trail;  // every position of every frame
+  std::optional<float> deepest;
+
+  EightToCover() {
+    NavMeshBuildDescription map;
+    map.AddGroundBox(Field());
+    map.AddObstacleBox({{0.0f, 0.5f, 7.5f}, {12.0f, 1.0f, 0.5f}});
+    EXPECT_TRUE(world.Service<Navigation>().Build(map));
+    const std::array<glm::vec2, 8> group = {
+        {{-1, -7}, {0, -7}, {1, -7}, {-1, -6}, {1, -6}, {-1, -5}, {0, -5}, {1, -5}}};
+    for (size_t i = 0; i < group.size(); ++i) {
+      GameObject& o = world.CreateObject("soldier" + std::to_string(i));
+      o.GetTransform().SetPosition({group[i].x, 0.0f, group[i].y});
+      agents.push_back(&o.AddComponent<NavMeshAgent>());
+      points[7 - i] = {-3.5f + static_cast<float>(7 - i), 0.0f, 6.4f};
+    }
+    for (size_t i = 0; i < agents.size(); ++i)
+      EXPECT_TRUE(agents[i]->SetDestination(points[7 - i]));
+    deepest = WalkAll(world, agents, 20.0f, [&] {
+      for (const NavMeshAgent* a : agents) trail.push_back(a->GetTransform().position());
+    });
+  }
+};
+
+TEST(NavCrowd, EightSoldiersFromAGroupReachEightNeighbouringPointsWithoutOverlapping) {
+  const EightToCover run;
+  // About 14 m each at 3.5 m/s, crossing the others' ways; a group that
+  // jams or circles takes far longer.
+  ASSERT_TRUE(run.deepest) << "not every soldier reached its point in 20 s";
+  EXPECT_LT(*run.deepest, kOverlapTolerance);
+  for (size_t i = 0; i < run.agents.size(); ++i)
+    EXPECT_EQ(run.agents[i]->GetTransform().position(), run.points[7 - i]) << "soldier " << i;
+}
+
+TEST(NavCrowd, TheSameCrowdWalksTheSameWayTwice) {
+  const EightToCover first;
+  const EightToCover second;
+  ASSERT_EQ(first.trail.size(), second.trail.size());
+  ASSERT_FALSE(first.trail.empty());
+  EXPECT_EQ(
+      std::memcmp(first.trail.data(), second.trail.data(), first.trail.size() * sizeof(glm::vec3)),
+      0);
+}
+
+struct HeadOnCase {
+  const char* name;
+  float speedA, speedB;
+  int priorityA, priorityB;
+  bool avoidsA;
+  // How far A may stray from the middle of the corridor.
+  float mostStrayA;
+};
+
+void PrintTo(const HeadOnCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class NavHeadOn : public Nav, public ::testing::WithParamInterface<HeadOnCase> {};
+
+TEST_P(NavHeadOn, TwoAgentsMeetingInACorridorPassWithoutTouching) {
+  const HeadOnCase& c = GetParam();
+  // A corridor 3 m wide between two walls, along x.
+  const NavMeshBox north{{0.0f, 1.0f, 1.75f}, {30.0f, 2.0f, 0.5f}};
+  const NavMeshBox south{{0.0f, 1.0f, -1.75f}, {30.0f, 2.0f, 0.5f}};
+  map.AddObstacleBox(north);
+  map.AddObstacleBox(south);
+  Build();
+  NavMeshAgent& a = Agent({-8, 0, 0}, "a");
+  NavMeshAgent& b = Agent({8, 0, 0}, "b");
+  a.speed = c.speedA;
+  b.speed = c.speedB;
+  a.avoidancePriority = c.priorityA;
+  b.avoidancePriority = c.priorityB;
+  a.obstacleAvoidance = c.avoidsA;
+  ASSERT_TRUE(a.SetDestination({8, 0, 0}));
+  ASSERT_TRUE(b.SetDestination({-8, 0, 0}));
+  float strayA = 0.0f, strayB = 0.0f;
+  int inWalls = 0;
+  const auto deepest = WalkAll(world, {&a, &b}, 20.0f, [&] {
+    const glm::vec3 pa = a.GetTransform().position(), pb = b.GetTransform().position();
+    strayA = std::max(strayA, std::abs(pa.z));
+    strayB = std::max(strayB, std::abs(pb.z));
+    for (const glm::vec3& p : {pa, pb})
+      if (InsideFootprint(north, p) || InsideFootprint(south, p)) ++inWalls;
+  });
+  ASSERT_TRUE(deepest) << "both must get through";
+  EXPECT_LT(*deepest, kOverlapTolerance);
+  EXPECT_EQ(inWalls, 0);
+  EXPECT_LE(strayA, c.mostStrayA);
+  EXPECT_EQ(a.GetTransform().position(), glm::vec3(8, 0, 0));
+  EXPECT_EQ(b.GetTransform().position(), glm::vec3(-8, 0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Meetings, NavHeadOn,
+    ::testing::Values(HeadOnCase{"EqualsPassEachOther", 3.5f, 3.5f, 50, 50, true, 1.1f},
+                      HeadOnCase{"ARunnerAndAWalker", 6.0f, 2.0f, 50, 50, true, 1.1f},
+                      // The officer keeps nearer his line than the private.
+                      HeadOnCase{"TheLesserGivesMoreWay", 3.5f, 3.5f, 10, 60, true, 0.3f},
+                      // A tank rolls straight on; the soldier steps aside.
+                      HeadOnCase{"OneThatWillNotAvoid", 3.5f, 3.5f, 50, 50, false, 0.0f}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+struct StandingCase {
+  const char* name;
+  std::function<void(NavMeshAgent&)> settle;  // after it reached (0, 0, 0)
+};
+
+void PrintTo(const StandingCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class NavStanding : public Nav, public ::testing::WithParamInterface<StandingCase> {};
+
+TEST_P(NavStanding, AStandingAgentHoldsItsPointWhileAnotherPassesThrough) {
+  Build();
+  NavMeshAgent& holder = Agent({0, 0, -2}, "holder");
+  ASSERT_TRUE(holder.SetDestination({0, 0, 0}));
+  ASSERT_TRUE(WalkUntilArrived(holder, 5.0f));
+  GetParam().settle(holder);
+  const bool arrived = holder.hasArrived();
+  // Its way runs straight through the holder's point.
+  NavMeshAgent& passer = Agent({-6, 0, 0}, "passer");
+  ASSERT_TRUE(passer.SetDestination({6, 0, 0}));
+  int moved = 0;
+  const auto deepest = WalkAll(world, {&passer}, 10.0f, [&] {
+    if (holder.GetTransform().position() != glm::vec3(0, 0, 0)) ++moved;
+    if (DeepestOverlap({&holder, &passer}) >= kOverlapTolerance) ++moved;
+  });
+  ASSERT_TRUE(deepest) << "the passer must get round";
+  EXPECT_EQ(moved, 0) << "frames the holder was pushed or walked into";
+  EXPECT_EQ(holder.hasArrived(), arrived);
+  EXPECT_EQ(passer.GetTransform().position(), glm::vec3(6, 0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, NavStanding,
+                         ::testing::Values(StandingCase{"Arrived", [](NavMeshAgent&) {}},
+                                           StandingCase{"WithoutAPath",
+                                                        [](NavMeshAgent& a) { a.ResetPath(); }},
+                                           StandingCase{"StoppedOnItsWay",
+                                                        [](NavMeshAgent& a) {
+                                                          a.SetDestination({0, 0, 8});
+                                                          a.isStopped = true;
+                                                        }}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(Nav, AnAgentWalksIntoAGapLeftForItBetweenOthers) {
+  Build();
+  // Three already at their points round (0, 0, 0), 0.9 m from it: room for
+  // one more, with 0.1 m to spare.
+  std::vector<NavMeshAgent*> all = {&Agent({-0.9f, 0, 0}), &Agent({0.9f, 0, 0}),
+                                    &Agent({0, 0, 0.9f})};
+  NavMeshAgent& last = Agent({0, 0, -5}, "last");
+  all.push_back(&last);
+  ASSERT_TRUE(last.SetDestination({0, 0, 0}));
+  const auto deepest = WalkAll(world, {&last}, 5.0f);
+  ASSERT_TRUE(deepest) << "it must get into the gap";
+  EXPECT_LT(DeepestOverlap(all), kOverlapTolerance);
+  EXPECT_EQ(last.GetTransform().position(), glm::vec3(0, 0, 0));
+}
+
+TEST_F(Nav, AnAgentWhosePointIsTakenWaitsNearItAndGoesOnWhenItComesFree) {
+  Build();
+  NavMeshAgent& holder = Agent({0, 0, 0}, "holder");
+  NavMeshAgent& late = Agent({-5, 0, 0}, "late");
+  ASSERT_TRUE(late.SetDestination({0, 0, 0}));
+  world.RunFor(3.0);
+  const glm::vec3 waiting = late.GetTransform().position();
+  float deepest = DeepestOverlap({&holder, &late});
+  for (int frame = 0; frame < 60; ++frame) {
+    world.Frame();
+    deepest = std::max(deepest, DeepestOverlap({&holder, &late}));
+    ASSERT_EQ(late.GetTransform().position(), waiting) << "it waits rather than circle, " << frame;
+  }
+  EXPECT_LT(deepest, kOverlapTolerance);
+  EXPECT_FALSE(late.hasArrived());
+  EXPECT_LT(glm::distance(waiting, glm::vec3(0, 0, 0)), 1.5f) << "it waits near the point";
+
+  ASSERT_TRUE(holder.SetDestination({0, 0, 6}));
+  ASSERT_TRUE(WalkAll(world, {&holder, &late}, 10.0f));
+  EXPECT_EQ(late.GetTransform().position(), glm::vec3(0, 0, 0));
 }
 
 }  // namespace
