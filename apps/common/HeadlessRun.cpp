@@ -1,5 +1,7 @@
 #include "apps/common/HeadlessRun.h"
 
+#include "apps/common/MissionChoice.h"
+
 #include <fmt/format.h>
 
 #include <cmath>
@@ -142,23 +144,6 @@ int FramesOf(double seconds) {
   return static_cast<int>(seconds * kFramesPerSecond + 0.5);
 }
 
-// Why mission `level` cannot be played from this content, or empty.
-std::string MissingMission(std::int32_t level) {
-  game::DataTableCache tables;
-  if (!tables.LoadLevelData()) return "the mission table Data/Level_Data cannot be read";
-  // Asking the table for a mission it lacks is a caller's mistake: ask its size.
-  if (static_cast<std::size_t>(level) >= tables.GetLevelDatas().size())
-    return fmt::format("mission {} has no level: the mission table holds {} missions", level,
-                       tables.GetLevelDatas().size());
-  // The level the game will build for it, training missions included.
-  const std::string path = game::LevelTemplatePath(level);
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(
-          engine::TextAssets::Root() / (path + std::string(engine::TextAssets::kExtension)), ec))
-    return fmt::format("mission {} has no level: {} is not in the content", level, path);
-  return {};
-}
-
 // A fresh temporary data folder, or nothing with the reason printed.
 std::optional<std::string> TemporaryFolder() {
   std::error_code ec;
@@ -193,14 +178,7 @@ namespace {
 // Writes `record` as the save of the session's folder; false, with the
 // reason printed, when it cannot be written.
 bool StageSave(const Session& session, const game::GameDataSave& record) {
-  const game::SaveFileStore store(session.Folder());
-  std::error_code why;
-  if (game::SaveFileStore::WriteTextAtomic(store.MainPath(), game::GameDataJson::Write(record),
-                                           why))
-    return true;
-  std::fprintf(stderr, "marrowfield-sim: the save cannot be staged in %s: %s\n",
-               store.MainPath().c_str(), why.message().c_str());
-  return false;
+  return app::StageSave(session.Folder(), record, "marrowfield-sim");
 }
 
 // Boots the session's world and plays mission `level` at `difficulty` until
@@ -211,7 +189,7 @@ MissionOutcome PlayMission(Session& session, std::int32_t level, std::int32_t di
   game::MissionTally tally(world);
   game::BuildStartupScene(world);
   const int limit = FramesOf(seconds);
-  bool chosen = false;
+  MissionChoice choice(level, difficulty);
   int frames = 0;
   for (; frames < limit; ++frames) {
     if (probe) probe->Before(world);
@@ -219,20 +197,7 @@ MissionOutcome PlayMission(Session& session, std::int32_t level, std::int32_t di
     tally.Update();
     if (probe) probe->After(world, tally.InMission());
     if (tally.Result() != game::MissionResult::Running) break;
-    game::DataController* data = game::DataController::Instance();
-    if (!data || !data->isInitData) continue;
-    if (!chosen) {
-      // What the map screen does when the player picks a mission.
-      data->levelSelect = level;
-      data->difficultySelect = difficulty;
-      chosen = true;
-    }
-    // From mission 1 on the save opens the main menu; its play button is
-    // what this stands for. The loader refuses a request while it is still
-    // bringing the menu in, so the request is made until the menu has gone.
-    if (level > 0 && world.GetActiveScene().GetName() == "MainMenu")
-      if (game::ISceneLoader* loader = game::ISceneLoader::Of(&world))
-        loader->LoadScene("GamePlay", "Mission_loading", true, false);
+    choice.Step(world);
   }
   return {tally.Result(),    frames,        tally.Seconds(), tally.Kills(),
           tally.Headshots(), tally.Shots(), tally.Health()};

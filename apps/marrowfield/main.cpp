@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "apps/common/MissionChoice.h"
 #include "apps/common/Options.h"
 #include "engine/backend/Window.h"
 #include "engine/core/Log.h"
@@ -17,6 +18,7 @@
 #include "engine/resources/Templates.h"
 #include "game/InputScript.h"
 #include "game/bot/Autoplay.h"
+#include "game/data/GameDataSave.h"
 #include "game/mission/StartupScene.h"
 
 namespace {
@@ -26,6 +28,7 @@ constexpr const char* kUsage = R"(marrowfield: Marrowfield in a window
 Usage:
   marrowfield [--data-dir DIR] [--content DIR] [--seed N] [--window WxH]
               [--screenshot PATH --at SECONDS] [--script FILE] [--autoplay]
+              [--level N [--difficulty D]]
 
   --content DIR       read the game's content from DIR (default: the content
                       folder the game was built with)
@@ -38,6 +41,10 @@ Usage:
                       headless program)
   --autoplay          the bot plays the missions, through the HUD's controls
                       only, as a player would
+  --level N           go straight into mission N (0 is the training mission)
+                      at difficulty D (0, 1 or 2; default 0), with a new
+                      player's save staged in the data folder (its save is
+                      replaced: use a data folder of its own)
 )";
 
 }  // namespace
@@ -68,8 +75,9 @@ int main(int argc, char** argv) {
     std::printf("%s", kUsage);
     return 0;
   }
-  constexpr std::string_view kGameOptions[] = {"--data-dir", "--content", "--seed",
-                                               "--window",   "--script",  "--autoplay"};
+  constexpr std::string_view kGameOptions[] = {"--data-dir", "--content",   "--seed",
+                                               "--window",   "--script",    "--autoplay",
+                                               "--level",    "--difficulty"};
   if (options.error.empty())
     options.error = app::RefuseOptionsOutside(options, "marrowfield", kGameOptions);
   if (options.error.empty() && !options.command.empty())
@@ -101,6 +109,20 @@ int main(int argc, char** argv) {
   }
   game::bot::Autoplay autoplay;
   if (options.autoplay) autoplay.Attach(world);
+  // --level: straight into that mission with a new player's save, as the
+  // world map would send him (the data folder's save is replaced).
+  std::optional<app::MissionChoice> choice;
+  if (options.level) {
+    if (const std::string missing = app::MissingMission(*options.level); !missing.empty()) {
+      std::fprintf(stderr, "marrowfield: %s\n", missing.c_str());
+      return 2;
+    }
+    game::GameDataSave staged;
+    staged.level = *options.level;
+    if (!app::StageSave(world.PersistentDataPath(), staged, "marrowfield")) return 1;
+    choice.emplace(*options.level, options.difficulty);
+    world.AddHook(engine::FramePhase::Input, [&world, &choice] { choice->Step(world); });
+  }
   game::BuildStartupScene(world);
   // The developer panel, for a person at the window; screenshots show the
   // game alone.
