@@ -129,6 +129,25 @@ void EnemyDummyBodyPart::TakeDamageBullet(const glm::vec3& location, const glm::
                          engine::Transform::LookRotation(normal));
 }
 
+std::int32_t EnemyDummyBodyPart::GetDame(std::int32_t damage, std::int32_t maxDamage) const {
+  return HeadShotDamage(boneType, damage, maxDamage);
+}
+
+bool EnemyDummyBodyPart::IsDead() const {
+  const EnemyDummyController* dummy = enemyDummyController.Get();
+  return !dummy || dummy->isDead;
+}
+
+std::int32_t EnemyDummyBodyPart::CurrentHealth() const {
+  const EnemyDummyController* dummy = enemyDummyController.Get();
+  return dummy ? dummy->health : 0;
+}
+
+void EnemyDummyBodyPart::TakeTrackedBullet(const glm::vec3& /*direction*/, std::int32_t damage) {
+  if (EnemyDummyController* dummy = enemyDummyController.Get())
+    dummy->TakeDamageBullet(boneType, damage);
+}
+
 void EnemyDummySensor::TakeDamageExplosion(const glm::vec3& /*location*/, std::int32_t damage,
                                            float /*force*/) {
   if (EnemyDummyController* dummy = enemyDummyController.Get()) dummy->TakeDamage(damage);

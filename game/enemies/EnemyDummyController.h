@@ -83,8 +83,11 @@ class EnemyDummyController : public EnemyBase {
   engine::Routine RemoveLater();
 };
 
-// A hit zone of the dummy's board.
-class EnemyDummyBodyPart : public engine::Component, public ITakeDameBullet {
+// A hit zone of the dummy's board. The sniper's bullet camera may follow the
+// last shot of the training onto it, as onto a soldier.
+class EnemyDummyBodyPart : public engine::Component,
+                           public ITakeDameBullet,
+                           public IBulletCameraTarget {
   ENGINE_COMPONENT(EnemyDummyBodyPart)
 
   BoneType boneType = BoneType::Spine;
@@ -101,6 +104,12 @@ class EnemyDummyBodyPart : public engine::Component, public ITakeDameBullet {
   void TakeDamageBullet(const glm::vec3& location, const glm::vec3& normal,
                         const glm::vec3& direction, std::int32_t damage, std::int32_t maxDamage,
                         std::int32_t& damageRemain) override;
+
+  std::int32_t GetDame(std::int32_t damage, std::int32_t maxDamage) const override;
+  bool IsDead() const override;
+  std::int32_t CurrentHealth() const override;
+  void FreezeAnimation() override {}  // a board has no animation to hold
+  void TakeTrackedBullet(const glm::vec3& direction, std::int32_t damage) override;
 };
 
 // The board's larger collider, found by explosions and poison clouds.

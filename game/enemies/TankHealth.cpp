@@ -38,6 +38,20 @@ void TankBodyPartControl::TakeDamageBullet(const glm::vec3& location, const glm:
                          engine::Transform::LookRotation(normal));
 }
 
+bool TankBodyPartControl::IsDead() const {
+  const TankHealth* health = tankHealth.Get();
+  return !health || health->isDead;
+}
+
+std::int32_t TankBodyPartControl::CurrentHealth() const {
+  const TankHealth* health = tankHealth.Get();
+  return health ? health->health : 0;
+}
+
+void TankBodyPartControl::TakeTrackedBullet(const glm::vec3& /*direction*/, std::int32_t damage) {
+  if (TankHealth* health = tankHealth.Get()) health->TakeDamageBullet(damage);
+}
+
 void TankSensor::TakeDamageExplosion(const glm::vec3& location, std::int32_t damage, float force) {
   if (TankHealth* health = tankHealth.Get())
     health->TakeDamageExplosion(GetTransform().position() - location, damage, force);

@@ -32,8 +32,11 @@ class TankHealth : public EnemyHealth {
   void TakeDamagePoison(std::int32_t /*damage*/) override {}
 };
 
-// One of the tank's colliders.
-class TankBodyPartControl : public engine::Component, public ITakeDameBullet {
+// One of the tank's colliders. The sniper's bullet camera may follow the
+// mission's last shot onto it.
+class TankBodyPartControl : public engine::Component,
+                            public ITakeDameBullet,
+                            public IBulletCameraTarget {
   ENGINE_COMPONENT(TankBodyPartControl)
 
   engine::Handle<TankHealth> tankHealth;
@@ -53,6 +56,15 @@ class TankBodyPartControl : public engine::Component, public ITakeDameBullet {
   void TakeDamageBullet(const glm::vec3& location, const glm::vec3& normal,
                         const glm::vec3& direction, std::int32_t damage, std::int32_t maxDamage,
                         std::int32_t& damageRemain) override;
+
+  // Armour knows no head and no cap: a bullet deals what it carries.
+  std::int32_t GetDame(std::int32_t damage, std::int32_t /*maxDamage*/) const override {
+    return damage;
+  }
+  bool IsDead() const override;
+  std::int32_t CurrentHealth() const override;
+  void FreezeAnimation() override {}  // a tank has no animation to hold
+  void TakeTrackedBullet(const glm::vec3& direction, std::int32_t damage) override;
 
  protected:
   void OnCreate() override;

@@ -345,3 +345,44 @@ TEST_F(EnemyVehiclesTest, ADummyFlipsUpTakesHitsFallsSilentlyAndReleasesTheNextG
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// The sniper's last shot of a mission is dealt by its tracked bullet, which
+// only a bullet-camera target can take: the last dummy of the sniper
+// training and a mission's last tank must be such targets.
+struct TrackedCase {
+  std::string_view templatePath;
+  std::string_view zone;
+  std::int32_t damage;
+  std::int32_t dealt;
+};
+
+TEST_F(EnemyVehiclesTest, TheSnipersTrackedBulletCanFinishADummyOrATank) {
+  const std::vector<TrackedCase> cases = {
+      {"Enemy/Dummy", "HeadZone", 60, 120},  // the head rule, as on a soldier
+      {"Enemy/Dummy", "BodyZone", 60, 60},
+      {"Enemy/Tank", "Body", 600, 600},  // no head on armour, no cap
+  };
+  for (const TrackedCase& c : cases) {
+    engine::GameObject* body = world.Service<engine::Templates>().Instantiate(c.templatePath);
+    ASSERT_NE(body, nullptr);
+    auto* enemy = body->GetComponent<EnemyBase>();
+    enemy->Init(1, MoveType::Walk, false, c.dealt, WeaponType::SMG, 10, 1.0f);
+    engine::GameObject* zone = body->FindDescendant(c.zone);
+    ASSERT_NE(zone, nullptr) << c.zone;
+    auto* target = zone->GetComponent<IBulletCameraTarget>();
+    ASSERT_NE(target, nullptr) << c.templatePath << " " << c.zone;
+    EXPECT_EQ(target->GetDame(c.damage, 1000), c.dealt) << c.zone;
+    EXPECT_EQ(target->CurrentHealth(), c.dealt);
+    EXPECT_FALSE(target->IsDead());
+    target->TakeTrackedBullet({0, 0, 1}, target->GetDame(c.damage, 1000));
+    EXPECT_TRUE(target->IsDead()) << c.templatePath;
+    world.Destroy(*body);
+    world.Frame();
+  }
+}
+
+}  // namespace
+}  // namespace game
