@@ -170,5 +170,33 @@ TEST_F(TutorialControllerTest, TheTrainingHandsOutOneGrenadeAndOneMedKit) {
   EXPECT_EQ(fightHud.grenadeTexts, refreshed + 1) << "the HUD shows the new count";
 }
 
+// Missions 0, 3 and 5 (until their training has been passed) are trainings:
+// their level templates run this controller, with dummies, and their covers
+// ask for the weapon each teaches.
+TEST_F(MissionTest, TheTrainingLevelsRunTheTrainingControllerWithTheirWeapons) {
+  struct Case {
+    int mission;
+    WeaponType firstCover;
+  };
+  for (const Case& c :
+       {Case{0, WeaponType::SMG}, Case{3, WeaponType::Machinegun}, Case{5, WeaponType::Sniper}}) {
+    StartMission(c.mission, 0, false);
+    auto* training = dynamic_cast<TutorialController*>(level);
+    ASSERT_NE(training, nullptr) << "mission " << c.mission;
+    EXPECT_EQ(training->goEnemyDummy, "Enemy/Dummy");
+    ASSERT_GE(training->waveDatas.size(), 2u) << "the training ends at its second wave";
+    for (const WaveData& wave : training->waveDatas) {
+      ASSERT_FALSE(wave.targetCovers.empty());
+      EXPECT_EQ(wave.targetCovers[0].weaponType, c.firstCover) << "mission " << c.mission;
+      for (const auto& group : wave.enemyWaves)
+        for (const EnemyModelData& record : group->enemyModelList)
+          EXPECT_NE(record.spawnPoint.Get(), nullptr) << "a dummy stands where it is placed";
+    }
+    world.Destroy(manager->GetGameObject());
+    world.Destroy(level->GetGameObject());
+    world.Frame();
+  }
+}
+
 }  // namespace
 }  // namespace game::level_test
