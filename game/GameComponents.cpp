@@ -19,6 +19,7 @@
 #include "game/data/DataController.h"
 #include "game/data/ResourceHelper.h"
 #include "game/data/SceneMarkers.h"
+#include "game/enemies/RegisterVehicleComponents.h"
 #include "game/mission/MissionServices.h"
 #include "game/mission/RegisterMissionComponents.h"
 #include "game/mission/SceneController.h"
@@ -67,6 +68,7 @@ void RegisterGameComponents() {
     RegisterHudComponents();
     RegisterWeaponComponents();
     RegisterPropComponents();
+    RegisterVehicleComponents();
   });
 }
 

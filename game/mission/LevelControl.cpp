@@ -151,16 +151,24 @@ void LevelControl::ActiveNextEnemiesWave() {
     ActiveNextWave();
 }
 
-void LevelControl::ActiveNextWave() {
-  if (IsMissionOver()) return;
+void LevelControl::AdvanceWave() {
   currentTargetCover = 0;
   ++currentWave;
   currentEnemyWave = 0;
+}
+
+void LevelControl::ShowWaveProgress() const {
+  if (IWaveProgress* progress = Links().waveProgress.Get())
+    progress->ShowProcessingInWave(currentWave);
+}
+
+void LevelControl::ActiveNextWave() {
+  if (IsMissionOver()) return;
+  AdvanceWave();
   MissionLinks& links = Links();
   if (!IsMissionOver()) {
     StartWave();
-    if (IWaveProgress* progress = links.waveProgress.Get())
-      progress->ShowProcessingInWave(currentWave);
+    ShowWaveProgress();
   } else {
     if (IMissionPlayer* player = links.player.Get()) player->OnWin();
     if (IMissionHud* hud = links.hud.Get()) hud->OnWin();

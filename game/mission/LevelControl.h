@@ -127,6 +127,11 @@ class LevelControl : public engine::Component {
   static std::int32_t Difficulty();
   // Adds an enemy the level has set up to the list of the living.
   void AddEnemy(EnemyBase& enemy);
+  // On to the next wave's first cover and first group (past the last one
+  // when the mission is over).
+  void AdvanceWave();
+  // The HUD's wave strip shows the current wave.
+  void ShowWaveProgress() const;
   // Records "COMPLETE_{level}_Difficulty_{difficulty}_{wave}".
   void LogWaveComplete() const;
 

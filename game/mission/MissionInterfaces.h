@@ -101,6 +101,10 @@ class IMissionPlayer {
   virtual void StartWave(const TargetCover& targetCover) = 0;
   // Gives the player a weapon to use as his main one (a trial weapon).
   virtual void ChangeMainWeapon(std::string_view weaponID) = 0;
+  // Arms the player with his equipped weapon of this kind (in hand unless he
+  // holds another weapon now) and makes it his current kind: the training
+  // mission's waves each teach one weapon.
+  virtual void EquipWeapon(WeaponType type) = 0;
   virtual void OnWin() = 0;
   // The player walked into a machine-gun point or a rocket point; the object
   // is the gun or launcher standing there.

@@ -17,11 +17,15 @@ void BodyPartControl::OnCreate() {
   if (engine::Rigidbody* body = rb.Get()) body->SetIsKinematic(true);
 }
 
-std::int32_t BodyPartControl::GetDame(std::int32_t damage, std::int32_t maxDamage) const {
+std::int32_t HeadShotDamage(BoneType boneType, std::int32_t damage, std::int32_t maxDamage) {
   const float multiplier = boneType == BoneType::Head ? 2.0f : 1.0f;
   const float dealt =
       std::min(static_cast<float>(damage) * multiplier, static_cast<float>(maxDamage));
   return static_cast<std::int32_t>(dealt);
+}
+
+std::int32_t BodyPartControl::GetDame(std::int32_t damage, std::int32_t maxDamage) const {
+  return HeadShotDamage(boneType, damage, maxDamage);
 }
 
 void BodyPartControl::TakeDamageBullet(const glm::vec3& location, const glm::vec3& normal,

@@ -23,6 +23,10 @@
 
 namespace game {
 
+// The head-shot rule of every hit zone: twice the bullet's damage on the
+// head, never more than the weapon's cap on this target.
+std::int32_t HeadShotDamage(BoneType boneType, std::int32_t damage, std::int32_t maxDamage);
+
 class BodyPartControl : public engine::Component,
                         public ITakeDameBullet,
                         public IBulletCameraTarget {

@@ -212,6 +212,13 @@ void PlayerController::Init(const engine::Transform& spawnPoint, WeaponType main
   TraceState();
 }
 
+void PlayerController::EquipWeapon(WeaponType type) {
+  DataController* store = DataController::Instance();
+  if (const WeaponInGameData* weapon = store ? store->GetCurrentWeaponInGameData(type) : nullptr)
+    TryWeapon(weapon->ID);
+  currentweaponType = type;
+}
+
 void PlayerController::TryWeapon(std::string_view weaponId) {
   if (PlayerShootController* shoot = playerShootController.Get()) shoot->ChangeMainWeapon(weaponId);
 }

@@ -91,6 +91,7 @@ class PlayerController : public Singleton<PlayerController>,
   void Init(const engine::Transform& spawnPoint, WeaponType mainType, float safeTime) override;
   void StartWave(const TargetCover& leg) override;
   void ChangeMainWeapon(std::string_view weaponID) override { TryWeapon(weaponID); }
+  void EquipWeapon(WeaponType type) override;
   void OnWin() override;
   void ChangeToStateMachinegun(engine::GameObject& machineGun) override;
   void ChangeToStateRocket(engine::GameObject& rocketLauncher) override;

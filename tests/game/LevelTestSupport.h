@@ -60,6 +60,9 @@ class FakePlayer : public engine::Component, public IMissionPlayer {
   void ChangeMainWeapon(std::string_view weaponID) override {
     calls.push_back("Weapon:" + std::string(weaponID));
   }
+  void EquipWeapon(WeaponType type) override {
+    calls.push_back("Equip:" + std::to_string(static_cast<int>(type)));
+  }
   void OnWin() override {
     ++wins;
     calls.push_back("Win");

@@ -580,6 +580,20 @@ void DrawSmoke(Canvas& cv) {
     Glow(cv, c + p[0] * c, c + p[1] * c, p[2] * c * 1.8, Hex(0xB8B8B0, 0.55));
 }
 
+// A tank track's run of steel shoes, one picture high; the tank slides it
+// along its length to make the track roll.
+void DrawTrack(Canvas& cv) {
+  const double w = cv.width();
+  const double h = cv.height();
+  cv.Fill(Rect(0, 0, w, h), Hex(0x2A2B26));
+  constexpr int kShoes = 4;
+  for (int i = 0; i < kShoes; ++i) {
+    const double y = h * i / kShoes;
+    cv.Fill(Rect(w * 0.04, y + h * 0.03, w * 0.92, h / kShoes * 0.7), Hex(0x55574D));
+    cv.Fill(Rect(w * 0.42, y + h * 0.06, w * 0.16, h / kShoes * 0.5), Hex(0x7A7B70));
+  }
+}
+
 // ---- output ------------------------------------------------------------------
 
 struct Entry {
@@ -741,8 +755,16 @@ int main(int argc, char** argv) {
   }
   ok &= fx.Save();
 
+  // Pictures drawn on the scene's shapes rather than in the interface: no atlas.
+  Atlas vehicle(content, "Vehicle");
+  {
+    Canvas cv(64, 64);
+    DrawTrack(cv);
+    ok &= vehicle.Add("Track", cv);
+  }
+
   std::printf("artgen: %d pictures written under %s\n",
-              weapons.count() + rewards.count() + ui.count() + fx.count(),
+              weapons.count() + rewards.count() + ui.count() + fx.count() + vehicle.count(),
               (content / "Art").c_str());
   return ok ? 0 : 1;
 }
