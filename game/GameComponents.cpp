@@ -19,6 +19,7 @@
 #include "game/data/DataController.h"
 #include "game/data/ResourceHelper.h"
 #include "game/data/SceneMarkers.h"
+#include "game/enemies/RegisterEnemyComponents.h"
 #include "game/mission/MissionServices.h"
 #include "game/mission/RegisterMissionComponents.h"
 #include "game/mission/SceneController.h"
@@ -63,6 +64,7 @@ void RegisterGameComponents() {
     RegisterMissionComponents();
     RegisterGameServiceComponents();
     RegisterBodyComponents();
+    RegisterEnemyComponents();
     RegisterCameraComponents();
     RegisterHudComponents();
     RegisterWeaponComponents();
