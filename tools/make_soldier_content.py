@@ -449,6 +449,19 @@ def controller():
                 eulers({"Spine": (10, 0, 0), "Chest": (4, 0, 0), "Neck": (-16, 0, 0), "Head": (-16, 0, 0)}),
                 PORT)
     aim_torso = eulers({"Spine": (-3, 0, 0), "Chest": (0, 0, 0), "Neck": (4, 0, 0), "Head": (6, 0, -10)})
+    # Leaning out: over a low cover he rises until the weapon clears it;
+    # beside a high cover he steps out to the side the cover opens on (the
+    # upper body comes from the aim layer).
+    rise_hips = (0, 0.88, 0)
+    rise = legs(rise_hips, (8, 0, 0), ((-0.15, ANKLE, 0.12), (0.14, ANKLE, -0.12)))
+    step = 0.5
+
+    def stepped(side):
+        x = -step if side == "Left" else step
+        hips = (x, 0.95, 0)
+        return hips, legs(hips, (0, 0, 0), ((x - 0.15, ANKLE, 0.05), (x + 0.15, ANKLE, -0.05)))
+    step_left_hips, step_left = stepped("Left")
+    step_right_hips, step_right = stepped("Right")
 
     def kicked(back, lift, spine):
         f = (0, math.sin(math.radians(lift)), math.cos(math.radians(lift)))
@@ -473,6 +486,9 @@ def controller():
         clip("Idle", 2.0, breathe, loop=True),
         clip("CoverHigh", 1.0, still(high, 1.0, (0, 0.95, 0)), loop=True),
         clip("CoverLow", 1.0, still(low, 1.0, low_hips), loop=True),
+        clip("LeanOutLow", 1.0, still(rise, 1.0, rise_hips), loop=True),
+        clip("LeanOutHighLeft", 1.0, still(step_left, 1.0, step_left_hips), loop=True),
+        clip("LeanOutHighRight", 1.0, still(step_right, 1.0, step_right_hips), loop=True),
         clip("Walk", 1.0, gait(1.0, 22, 40, 3, 0.03), loop=True,
              events=[("TriggerFootStep", 0.0), ("TriggerFootStep", 0.5)]),
         clip("Run", 0.6, gait(0.6, 38, 75, 14, 0.05), loop=True,
@@ -559,15 +575,34 @@ def controller():
             {"name": "Equip", "clip": "Equip", "transitions": back()}], parts=("RightArm",)),
         upper("Hit", [{"name": "GetHit", "clip": "GetHit", "transitions": back(0.1)}],
               parts=("Body", "Head")),
+        # Out of cover while aiming, over the cover pose of the base layer
+        # (which stays in "Cover"): cover_height picks rising over a low
+        # cover or stepping beside a high one, cover_direction the side. Its
+        # clips move only the hips and legs.
+        upper("LeanOut", [
+            {"name": "LeanOut", "loop": True, "length": 1.0,
+             "blend": {"type": "2D", "parameterX": "cover_height", "parameterY": "cover_direction",
+                       "motions": [{"clip": "LeanOutLow", "position": [0, 0]},
+                                   {"clip": "LeanOutLow", "position": [0, 1]},
+                                   {"clip": "LeanOutHighLeft", "position": [1, 0]},
+                                   {"clip": "LeanOutHighRight", "position": [1, 1]}]},
+             "transitions": [
+                 {"to": "Empty", "conditions": [on("aim", "IfNot")], "duration": 0.2},
+                 {"to": "Empty", "conditions": [on("is_cover", "IfNot")], "duration": 0.2}]}],
+            parts=("Body", "LeftLeg", "RightLeg")),
     ]
     layers[1]["states"][0]["transitions"] = [{"to": "Aim", "conditions": [on("aim")], "duration": 0.15}]
     layers[2]["anyStateTransitions"] = [{"to": "Reload", "conditions": [on("reload")], "duration": 0.1}]
     layers[3]["anyStateTransitions"] = [{"to": "Throw", "conditions": [on("is_throw")], "duration": 0.1}]
     layers[4]["anyStateTransitions"] = [{"to": "Holster", "conditions": [on("is_holster")], "duration": 0.05}]
     layers[5]["anyStateTransitions"] = [{"to": "GetHit", "conditions": [on("get_hit")], "duration": 0.05}]
+    layers[6]["states"][0]["transitions"] = [
+        {"to": "LeanOut", "conditions": [on("aim"), on("is_cover"), on("cover_height", "Less", 1.5)],
+         "duration": 0.2}]
     return {
         "comment": "The soldiers' animation: legs and cover on the base layer; aim and recoil, reload, "
-                   "grenade, weapon swap and hit reactions each on an upper-body layer (the hit on layer 5).",
+                   "grenade, weapon swap and hit reactions each on an upper-body layer (the hit on layer 5); leaning "
+                   "out of cover on layer 6.",
         "parameters": [{"name": n, "type": t} for n, t in P],
         "clips": clips,
         "layers": layers,
