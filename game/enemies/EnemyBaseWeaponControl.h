@@ -74,10 +74,10 @@ class EnemyBaseWeaponControl : public engine::Component {
   glm::vec3 NearMiss(const glm::vec3& aim) const;
   // The surface's impact at the hit, facing along its normal, on the hit object.
   void SpawnSurfaceImpact(const engine::RaycastHit& hit) const;
-  // A tracer from the muzzle that stops at `point`.
-  void TracerTo(const glm::vec3& point) const;
-  // A tracer from the muzzle flying along `direction`.
-  void TracerAlong(const glm::vec3& direction) const;
+  // A pooled tracer of weaponType from the muzzle that stops at `point`.
+  virtual void TracerTo(const glm::vec3& point) const;
+  // A pooled tracer from the muzzle flying along `direction`.
+  virtual void TracerAlong(const glm::vec3& direction) const;
   void PlayMuzzle(EffectType flash);
   void Trace(EnemyShotResult result, std::int32_t dealt) const;
 };

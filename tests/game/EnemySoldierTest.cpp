@@ -7,15 +7,19 @@
 #include <memory>
 #include <vector>
 
+#include "BodyTestSupport.h"
 #include "LevelTestSupport.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
 #include "game/core/GameConstain.h"
+#include "game/core/GameEnumNames.h"
+#include "game/data/ResourceHelper.h"
 #include "game/enemies/BaseEnemyController.h"
 #include "game/enemies/EnemyBaseWeaponControl.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/mission/FightLinks.h"
 #include "game/player/PlayerHealth.h"
+#include "game/props/Pickups.h"
 
 namespace game {
 namespace {
@@ -178,6 +182,50 @@ class EnemyWeaponTest : public EnemySoldierTest {
   }
 };
 
+// Records where the tracers of a shot go.
+template <typename W>
+class TracedWeapon : public W {
+ public:
+  std::unique_ptr<engine::Component> Clone() const override {
+    return std::make_unique<TracedWeapon>(*this);
+  }
+  std::string_view TypeName() const override { return "TracedWeapon"; }
+  mutable std::vector<glm::vec3> along;  // directions of free tracers
+  mutable std::vector<glm::vec3> to;     // end points of stopped tracers
+
+ protected:
+  void TracerTo(const glm::vec3& point) const override { to.push_back(point); }
+  void TracerAlong(const glm::vec3& direction) const override { along.push_back(direction); }
+};
+
+TEST_F(EnemyWeaponTest, ANearMissPassesSafeMetresBesideAPlayerWhoCannotBeHurt) {
+  struct Case {
+    float playerX;
+    float side;  // the world x the tracer passes the player at, relative to him
+  };
+  for (const Case c : {Case{2.0f, 1.5f}, Case{-2.0f, -1.5f}, Case{0.0f, -1.5f}}) {
+    SCOPED_TRACE(c.playerX);
+    fake.chest->SetPosition({c.playerX, 1.3f, 20});
+    auto& gun = Weapon<TracedWeapon<EnemyBaseWeaponControl>>(0.0f, 12);
+    gun.safe = 1.5f;
+    playerHealth->canTakeDame = false;
+    gun.Shooting(fake.chest->position());
+    EXPECT_EQ(playerHealth->health, 1000) << "a near miss deals nothing";
+    ASSERT_EQ(gun.along.size(), 1u);
+    ASSERT_TRUE(gun.to.empty());
+    const glm::vec3 d = gun.along[0];
+    const glm::vec3 passes = gun.MuzzlePosition() + d * (20.0f / d.z);
+    EXPECT_NEAR(passes.x - c.playerX, c.side, 0.01f);
+    playerHealth->canTakeDame = true;
+    gun.Shooting(fake.chest->position());
+    EXPECT_EQ(playerHealth->health, 988) << "a hit draws its tracer to him";
+    ASSERT_EQ(gun.to.size(), 1u);
+    EXPECT_NEAR(gun.to[0].x, c.playerX, 0.05f);
+    playerHealth->health = 1000;
+    world.Destroy(gun.GetGameObject());
+  }
+}
+
 TEST_F(EnemyWeaponTest, AShotHurtsOnlyAPlayerWhoCanBeHurt) {
   auto& gun = Weapon<EnemyBaseWeaponControl>(0.0f, 12);
   playerHealth->canTakeDame = false;
@@ -195,19 +243,125 @@ TEST_F(EnemyWeaponTest, TheShotgunDealsTheShareOfPelletsThatHitAndAtLeastOne) {
   EXPECT_EQ(full.numberHitToPlayer, 8);
   EXPECT_EQ(playerHealth->health, 990) << "a full hit is exactly the damage";
 
-  // A wide cone: shots land 0 to 8 pellets; each deals its share, never 0.
-  auto& wide = Weapon<EnemyShotgunControl>(3.0f, 10);
-  bool sawOne = false;
-  for (int shot = 0; shot < 60; ++shot) {
-    playerHealth->canTakeDame = true;
-    const std::int32_t before = playerHealth->health;
-    wide.Shooting(fake.chest->position());
-    const std::int32_t hits = wide.numberHitToPlayer;
-    const std::int32_t expected = hits == 0 ? 0 : std::max(1, 10 * hits / 8);
-    EXPECT_EQ(before - playerHealth->health, expected) << hits << " pellets";
-    sawOne = sawOne || hits == 1;
+  // A wide cone: shots land 0 to 8 pellets, each shot its share of the
+  // damage; a single pellet deals 1 even where its share rounds to 0.
+  for (const std::int32_t damage : {10, 5}) {
+    auto& wide = Weapon<EnemyShotgunControl>(3.0f, damage);
+    std::vector<std::int32_t> dealtByHits(9, -1);
+    for (int shot = 0; shot < 80; ++shot) {
+      playerHealth->canTakeDame = true;
+      playerHealth->health = 1000;
+      const std::int32_t before = playerHealth->health;
+      wide.Shooting(fake.chest->position());
+      const std::int32_t dealt = before - playerHealth->health;
+      std::int32_t& seen = dealtByHits[static_cast<std::size_t>(wide.numberHitToPlayer)];
+      if (seen >= 0) {
+        EXPECT_EQ(dealt, seen) << "the same pellets deal the same";
+      }
+      seen = dealt;
+    }
+    SCOPED_TRACE(damage);
+    ASSERT_GE(dealtByHits[1], 0) << "the cone is wide enough for a single pellet to hit";
+    EXPECT_EQ(dealtByHits[1], 1);
+    EXPECT_LE(dealtByHits[0], 0) << "no pellet, no damage";
+    for (std::size_t hits = 2; hits < 9; ++hits) {
+      if (dealtByHits[hits] < 0) continue;
+      EXPECT_EQ(dealtByHits[hits],
+                std::max<std::int32_t>(1, damage * static_cast<std::int32_t>(hits) / 8));
+    }
   }
-  EXPECT_TRUE(sawOne) << "the cone is wide enough for a single pellet to hit";
+}
+
+// Soldiers as the catalogue builds them from their templates.
+class SoldierTemplateTest : public EnemySoldierTest {
+ protected:
+  class Messages : public engine::Component, public IMessageHandle {
+    ENGINE_COMPONENT(Messages)
+    std::vector<std::string> kinds;
+    void Handle(const Message& m) override { kinds.emplace_back(ToString(m.type)); }
+  };
+
+  void SetUp() override {
+    EnemySoldierTest::SetUp();
+    hud = &world.CreateObject("Hud").AddComponent<body_test::RecordingHud>();
+    messages = &world.CreateObject("Messages").AddComponent<Messages>();
+    bus->AddSubcriber(VellMessageType::OnKillEnermy, messages);
+    bus->AddSubcriber(VellMessageType::OnHeadShoot, messages);
+    auto& helper = world.CreateObject("ResourceHelper").AddComponent<ResourceHelper>();
+    helper.enemyModel = {"Enemy/Soldier1", "Enemy/Soldier2",     "Enemy/Soldier3",
+                         "Enemy/Soldier4", "Enemy/BlackSoldier", "Enemy/Officer"};
+    helper.enemyWeapons = {"EnemyWeapon/SMG", "EnemyWeapon/ShotGun", "EnemyWeapon/Sniper",
+                           "EnemyWeapon/Machinegun"};
+  }
+  BaseEnemyController& Spawn(EnemyType kind) {
+    EnemyBase* body = MissionLinks::Of(world).enemyFactory->GetEnemyModel(kind);
+    auto* soldier = dynamic_cast<BaseEnemyController*>(body);
+    EXPECT_NE(soldier, nullptr) << ToString(kind);
+    soldier->Init(1, MoveType::Walk, false, 100, WeaponType::ShotGun, 10, 1.0f);
+    world.Frame();
+    return *soldier;
+  }
+
+  body_test::RecordingHud* hud = nullptr;
+  Messages* messages = nullptr;
+};
+
+TEST_F(SoldierTemplateTest, EachKindDiesByHeadShotExplosionOrPoisonAndDropsWhatItCarries) {
+  enum class Harm { Head, Explosion, Poison };
+  struct Case {
+    EnemyType kind;
+    Harm harm;
+    bool helmet;
+    std::vector<std::string> messages;
+    std::vector<BadgeType> badges;
+  };
+  const std::vector<Case> cases = {
+      {EnemyType::Soldier1,
+       Harm::Head,
+       true,
+       {"OnKillEnermy", "OnHeadShoot"},
+       {BadgeType::Eliminated, BadgeType::HeadShoot}},
+      {EnemyType::Soldier3, Harm::Explosion, true, {"OnKillEnermy"}, {BadgeType::Eliminated}},
+      {EnemyType::BlackSoldier, Harm::Poison, true, {"OnKillEnermy"}, {BadgeType::Eliminated}},
+      {EnemyType::Officer,
+       Harm::Head,
+       false,
+       {"OnKillEnermy", "OnHeadShoot"},
+       {BadgeType::Eliminated, BadgeType::HeadShoot}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToString(c.kind));
+    messages->kinds.clear();
+    hud->badges.clear();
+    BaseEnemyController& soldier = Spawn(c.kind);
+    EXPECT_EQ(soldier.currentType, c.kind);
+    EnemyBaseWeaponControl* weapon = soldier.shootController->weaponControl.Get();
+    ASSERT_NE(weapon, nullptr);
+    EXPECT_NE(dynamic_cast<EnemyShotgunControl*>(weapon), nullptr) << "the record's weapon kind";
+    EXPECT_EQ(weapon->damage, 10);
+    Hat* helmet = soldier.GetGameObject().GetComponentInChildren<Hat>();
+    EXPECT_EQ(helmet != nullptr, c.helmet);
+    auto* sensor = soldier.GetGameObject().GetComponentInChildren<EnemySensor>();
+    ASSERT_NE(sensor, nullptr);
+    std::int32_t remain = 0;
+    switch (c.harm) {
+      case Harm::Head:
+        soldier.animatorController->bodyPartControls[1]->TakeDamageBullet({}, {}, {0, 0, 1}, 60,
+                                                                          1000, remain);
+        break;
+      case Harm::Explosion:
+        sensor->TakeDamageExplosion(soldier.GetTransform().position(), 100, 10.0f);
+        break;
+      case Harm::Poison:
+        sensor->TakeDamagePoison(100);
+        break;
+    }
+    EXPECT_EQ(soldier.currentState, EnemyState::Dead);
+    EXPECT_EQ(messages->kinds, c.messages);
+    EXPECT_EQ(hud->badges, c.badges);
+    EXPECT_EQ(weapon->GetGameObject().GetParent(), nullptr) << "the weapon falls from his hand";
+    EXPECT_TRUE(!helmet || !helmet->IsAttached()) << "the helmet falls off";
+  }
 }
 
 }  // namespace
