@@ -432,7 +432,8 @@ def controller():
          ("cover_direction", "float"), ("cover_height", "float"), ("aim", "bool"), ("reload", "trigger"),
          ("reload_type", "float"), ("grenade", "trigger"), ("grenade_cancer", "trigger"),
          ("is_throw", "trigger"), ("weapon_type", "float"), ("alarm", "bool"), ("get_hit", "trigger"),
-         ("hit_type", "float"), ("is_recoil", "trigger"), ("is_holster", "trigger"), ("is_equip", "trigger")]
+         ("hit_type", "float"), ("is_recoil", "trigger"), ("is_holster", "trigger"), ("is_equip", "trigger"),
+         ("lean_out", "bool")]
     port_grip, port_fwd, port_up = (0.13, -0.2, 0.2), (-0.45, -0.55, 0.7), (0.3, 0.6, 0.2)
     port_rot = frame(norm(port_fwd), port_up)
     mag_well = vadd(vadd(port_grip, vmul(norm(port_fwd), 0.09)), qrot(port_rot, (0, -0.09, 0)))
@@ -575,10 +576,12 @@ def controller():
             {"name": "Equip", "clip": "Equip", "transitions": back()}], parts=("RightArm",)),
         upper("Hit", [{"name": "GetHit", "clip": "GetHit", "transitions": back(0.1)}],
               parts=("Body", "Head")),
-        # Out of cover while aiming, over the cover pose of the base layer
-        # (which stays in "Cover"): cover_height picks rising over a low
-        # cover or stepping beside a high one, cover_direction the side. Its
-        # clips move only the hips and legs.
+        # An enemy soldier out of cover while he fires ("lean_out"), over the
+        # cover pose of the base layer (which stays in "Cover"): cover_height
+        # picks rising over a low cover or stepping beside a high one,
+        # cover_direction the side. Its clips move only the hips and legs, so
+        # his shots clear his cover. (The player's soldier never sets it: his
+        # camera frames him crouched.)
         upper("LeanOut", [
             {"name": "LeanOut", "loop": True, "length": 1.0,
              "blend": {"type": "2D", "parameterX": "cover_height", "parameterY": "cover_direction",
@@ -587,7 +590,7 @@ def controller():
                                    {"clip": "LeanOutHighLeft", "position": [1, 0]},
                                    {"clip": "LeanOutHighRight", "position": [1, 1]}]},
              "transitions": [
-                 {"to": "Empty", "conditions": [on("aim", "IfNot")], "duration": 0.2},
+                 {"to": "Empty", "conditions": [on("lean_out", "IfNot")], "duration": 0.2},
                  {"to": "Empty", "conditions": [on("is_cover", "IfNot")], "duration": 0.2}]}],
             parts=("Body", "LeftLeg", "RightLeg")),
     ]
@@ -597,7 +600,7 @@ def controller():
     layers[4]["anyStateTransitions"] = [{"to": "Holster", "conditions": [on("is_holster")], "duration": 0.05}]
     layers[5]["anyStateTransitions"] = [{"to": "GetHit", "conditions": [on("get_hit")], "duration": 0.05}]
     layers[6]["states"][0]["transitions"] = [
-        {"to": "LeanOut", "conditions": [on("aim"), on("is_cover"), on("cover_height", "Less", 1.5)],
+        {"to": "LeanOut", "conditions": [on("lean_out"), on("is_cover"), on("cover_height", "Less", 1.5)],
          "duration": 0.2}]
     return {
         "comment": "The soldiers' animation: legs and cover on the base layer; aim and recoil, reload, "
@@ -671,7 +674,7 @@ def soldier(kind, value, look):
     on_dead = [{"target": "", "call": "DropWeapon"}]
     if look["headgear"] == "helmet":
         # A helmet bullets can knock off (the Prop layer), dropped when he dies.
-        head["children"].append(mesh("Helmet", 1, (0, 0.2, 0), (0.27, 0.13, 0.29), look["hat"], "Prop", [
+        head["children"].append(mesh("Helmet", 1, (0, 0.19, -0.005), (0.28, 0.17, 0.31), look["hat"], "Prop", [
             {"type": "SphereCollider"}, {"type": "Rigidbody", "fields": {"isKinematic": True}},
             {"type": "Hat", "fields": {"rb": HEAD + "/Helmet"}}]))
         on_dead.append({"target": HEAD + "/Helmet", "call": "Drop"})

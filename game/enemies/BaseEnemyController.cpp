@@ -75,8 +75,10 @@ void BaseEnemyController::MoveToCover() {
 void BaseEnemyController::CoverToShoot() {
   const EnemyPoint* point = patrolPoint.Get();
   if (point && point->coverType != CoverType::None)
-    if (CharactorAnimatorController* anim = animatorController.Get())
+    if (CharactorAnimatorController* anim = animatorController.Get()) {
       anim->Aim(true, point->coverType, point->coverDirection);
+      anim->SetBool(kLeanOut, true);
+    }
   StartReadyDelay(shootController ? shootController->startDelay : 0.0f);
   SetEnemyState(*this, EnemyState::Shoot);
   IFightPlayer* player = FightLinks::Of(GetWorld()).player.Get();
@@ -92,6 +94,7 @@ void BaseEnemyController::Reload() {
   if (CharactorAnimatorController* anim = animatorController.Get()) {
     anim->Reload(0);
     if (point) anim->Aim(false, point->coverType, point->coverDirection);
+    anim->SetBool(kLeanOut, false);
   }
   if (point)
     engine::TweenRotateQuaternion(GetTransform(), point->GetTransform().rotation(), kTurnTime);

@@ -21,6 +21,7 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -52,6 +53,9 @@ class BaseEnemyController : public EnemyBase {
   // Animation speeds of the two gaits, and the walk's share of moveSpeed.
   static constexpr float kSprintAnimSpeed = 1.0f;
   static constexpr float kWalkAnimSpeed = 0.5f;
+  // The animation's flag for standing up over (or stepping out beside) the
+  // cover while firing, so that the shots clear it.
+  static constexpr std::string_view kLeanOut = "lean_out";
 
   MoveType moveType = MoveType::Walk;
   engine::Handle<engine::NavMeshAgent> nav;

@@ -144,10 +144,14 @@ TEST_F(EnemySoldierTest, APointWithoutCoverShootsWithoutTheAimPose) {
   Wait(2.7);
   EXPECT_EQ(enemy.currentState, EnemyState::Shoot);
   EXPECT_GE(Shots(enemy), 1);
-  EXPECT_FALSE(enemy.animatorController->animator->GetBool(GameConstain::AIM));
+  const engine::Animator& open = *enemy.animatorController->animator;
+  EXPECT_FALSE(open.GetBool(GameConstain::AIM));
+  EXPECT_FALSE(open.GetBool(BaseEnemyController::kLeanOut));
   BaseEnemyController& covered = Soldier(Point("Low", {4, 0, 0}));
   Wait(2.1);
-  EXPECT_TRUE(covered.animatorController->animator->GetBool(GameConstain::AIM));
+  const engine::Animator& low = *covered.animatorController->animator;
+  EXPECT_TRUE(low.GetBool(GameConstain::AIM));
+  EXPECT_TRUE(low.GetBool(BaseEnemyController::kLeanOut)) << "he rises over the cover to fire";
 }
 
 TEST_F(EnemySoldierTest, AfterTheSecondBurstHeMovesToAFreeNeighbourOnly) {
