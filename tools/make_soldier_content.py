@@ -122,20 +122,27 @@ def player_handles(paths):
     ]
 
 
-def character(name, palette, comment, enemy):
-    hips, zones, paths = body(palette, "", enemy)
+def model_node(hips, zones, footsteps, handles):
+    """The model: the rig's bones under its animator, the hit zones in the
+    order the kill camera reads them (chest first, then head), footsteps and
+    the handles that ride on the animation."""
     parts = [zones["Chest"], zones["Head"]] + [zones[b] for b in ZONES if b not in ("Chest", "Head")]
-    model = {
+    return {
         "name": "Model",
         "components": [
             {"type": "Animator"},
             {"type": "CharactorAnimatorController",
              "fields": {"controller": "Animation/Soldier", "bodyPartControls": parts}},
-            {"type": "FootStepAudio",
+            {"type": footsteps,
              "fields": {"audioClips": ["Footstep_1", "Footstep_2", "Footstep_3", "Footstep_4"]}},
-        ] + ([] if enemy else player_handles(paths)),
+        ] + handles,
         "children": [hips],
     }
+
+
+def character(name, palette, comment, enemy):
+    hips, zones, paths = body(palette, "", enemy)
+    model = model_node(hips, zones, "FootStepAudio", [] if enemy else player_handles(paths))
     root = {"comment": comment, "name": name, "components": [], "children": [model]}
     if enemy:
         root["components"] = [
@@ -693,20 +700,8 @@ def soldier(kind, value, look):
         for i, (x, y, z) in enumerate(spots):
             colour = [0.24, 0.26, 0.14, 1] if i % 2 == 0 else [0.5, 0.38, 0.22, 1]
             find(hips, "Chest")["children"].append(mesh("Camo%d" % i, 0, (x, y, z), (0.12, 0.09, 0.01), colour))
-    parts = [zones["Chest"], zones["Head"]] + [zones[b] for b in ZONES if b not in ("Chest", "Head")]
-    model = {
-        "name": "Model",
-        "components": [
-            {"type": "Animator"},
-            {"type": "CharactorAnimatorController",
-             "fields": {"controller": "Animation/Soldier", "bodyPartControls": parts}},
-            {"type": "EnemyFootStepAudio",
-             "fields": {"audioClips": ["Footstep_1", "Footstep_2", "Footstep_3", "Footstep_4"]}},
-            {"type": "EnemyLK", "fields": {"enemyController": "", "animator": "Model",
-                                           "armsRotation": ARMS_ROTATION}},
-        ],
-        "children": [hips],
-    }
+    model = model_node(hips, zones, "EnemyFootStepAudio", [
+        {"type": "EnemyLK", "fields": {"enemyController": "", "animator": "Model", "armsRotation": ARMS_ROTATION}}])
     return {
         "comment": "The enemy %s: %s. He walks or runs to his point, takes cover, leans out to fire "
                    "bursts and reloads; at death he drops his weapon%s." % (

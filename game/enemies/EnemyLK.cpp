@@ -10,17 +10,9 @@
 #include "game/enemies/BaseEnemyController.h"
 #include "game/mission/FightLinks.h"
 #include "game/mission/Points.h"
+#include "game/player/PlayerIK.h"
 
 namespace game {
-
-namespace {
-
-engine::GameObject* BoneObject(const engine::Animator& animator, engine::HumanBone bone) {
-  engine::Transform* trans = animator.GetBoneTransform(bone);
-  return trans ? &trans->GetGameObject() : nullptr;
-}
-
-}  // namespace
 
 void EnemyLK::OnStart() {
   if (!animator) animator = GetGameObject().GetComponent<engine::Animator>();
@@ -28,8 +20,8 @@ void EnemyLK::OnStart() {
     enemyController = GetGameObject().GetComponentInParent<BaseEnemyController>();
   const engine::Animator* rig = animator.Get();
   if (!rig) return;
-  chestBone = BoneObject(*rig, engine::HumanBone::Chest);
-  upperChestBone = BoneObject(*rig, engine::HumanBone::UpperChest);
+  chestBone = RigBone(*rig, engine::HumanBone::Chest);
+  upperChestBone = RigBone(*rig, engine::HumanBone::UpperChest);
 }
 
 bool EnemyLK::IsAiming() const {

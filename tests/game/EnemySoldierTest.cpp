@@ -9,6 +9,7 @@
 
 #include "BodyTestSupport.h"
 #include "LevelTestSupport.h"
+#include "WeaponTestSupport.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
 #include "game/core/GameConstain.h"
@@ -23,27 +24,6 @@
 
 namespace game {
 namespace {
-
-class FakeFightPlayer : public IFightPlayer {
- public:
-  PlayerState state = PlayerState::Cover;
-  engine::Transform* chest = nullptr;
-  PlayerHealth* health = nullptr;
-  PlayerState CurrentState() const override { return state; }
-  WeaponType CurrentWeaponType() const override { return WeaponType::SMG; }
-  CoverType GetCoverType() const override { return CoverType::LowCover; }
-  CoverDirection GetCoverDirection() const override { return CoverDirection::Left; }
-  engine::Transform* GetHeadTargetTrans() override { return chest; }
-  void OnSwap() override {}
-  void OnGrenade() override {}
-  void OnEndSwap() override {}
-  void OnEndGrenade() override {}
-  void GetHit() override {}
-  void OnDead() override {}
-  void Revive() override {}
-  void Recoil(WeaponType) override {}
-  PlayerHealth* GetPlayerHealth() override { return health; }
-};
 
 // Counts the shots instead of casting rays.
 class CountingWeapon : public EnemyBaseWeaponControl {
@@ -101,7 +81,7 @@ class EnemySoldierTest : public level_test::MissionTest {
     return static_cast<CountingWeapon*>(enemy.shootController->weaponControl.Get())->shots;
   }
 
-  FakeFightPlayer fake;
+  testing::FakePlayer fake;
   PlayerHealth* playerHealth = nullptr;
 };
 
