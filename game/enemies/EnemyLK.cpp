@@ -50,7 +50,11 @@ void EnemyLK::OnAnimatorIK(int layerIndex) {
   engine::Animator* rig = animator.Get();
   const BaseEnemyController* enemy = enemyController.Get();
   const engine::GameObject* upperChest = upperChestBone.Get();
-  if (layerIndex != 0 || !rig || !enemy || !upperChest || !IsAiming()) return;
+  if (layerIndex != 0 || !rig || !enemy || !upperChest) return;
+  if (!IsAiming()) {
+    aiming_ = false;
+    return;
+  }
   IFightPlayer* player = FightLinks::Of(GetWorld()).player.Get();
   const engine::Transform* chest = player ? player->GetHeadTargetTrans() : nullptr;
   if (!chest) return;
@@ -58,11 +62,11 @@ void EnemyLK::OnAnimatorIK(int layerIndex) {
   if (glm::length(toPlayer) < 1e-4f) return;
   const float pitch = engine::Transform::ToEuler(engine::Transform::LookRotation(toPlayer)).x;
   SetTargetRotation(pitch);
-  const float step =
-      std::min(1.0f, static_cast<float>(GetWorld().GetTime().deltaTime) * kFollowRate);
-  const glm::quat local =
-      glm::slerp(upperChest->GetTransform().localRotation(), targetRotation, step);
-  rig->SetBoneLocalRotation(engine::HumanBone::UpperChest, local);
+  if (!aiming_) applied_ = upperChest->GetTransform().localRotation();
+  aiming_ = true;
+  const float step = std::min(1.0f, GetWorld().GetTime().deltaTime * kFollowRate);
+  applied_ = glm::slerp(applied_, targetRotation, step);
+  rig->SetBoneLocalRotation(engine::HumanBone::UpperChest, applied_);
 }
 
 }  // namespace game

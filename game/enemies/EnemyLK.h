@@ -3,7 +3,8 @@
 // the animation's base layer: while he leans out to shoot (or holds a point
 // with no cover, where he stands in the open), his upper chest pitches to
 // the player, raised by `armsRotation` so that the weapon, not the chest,
-// points at him.
+// points at him. The pitch eases in (kFollowRate) and is held across frames,
+// since the animation rewrites the bone's pose every frame.
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -54,6 +55,11 @@ class EnemyLK : public engine::Component, public engine::AnimatorIKReceiver {
  private:
   // `degrees` about the soldier's right axis, in the chest's frame.
   glm::quat InChestFrame(float degrees) const;
+
+  // The upper chest's rotation the last pass applied: the animation writes
+  // its own pose every frame, so the aim eases from here towards the goal.
+  glm::quat applied_ = glm::identity<glm::quat>();
+  bool aiming_ = false;
 };
 
 }  // namespace game

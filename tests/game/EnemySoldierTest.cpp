@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "LevelTestSupport.h"
 #include "WeaponTestSupport.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/HumanBones.h"
 #include "engine/physics/Collider.h"
 #include "game/core/GameConstain.h"
 #include "game/core/GameEnumNames.h"
@@ -346,6 +348,37 @@ TEST_F(SoldierTemplateTest, EachKindDiesByHeadShotExplosionOrPoisonAndDropsWhatI
     EXPECT_EQ(weapon->GetGameObject().GetParent(), nullptr) << "the weapon falls from his hand";
     EXPECT_TRUE(!helmet || !helmet->IsAttached()) << "the helmet falls off";
   }
+}
+
+// The upper chest's turn relative to the chest, in degrees about the soldier's
+// right axis (positive pitches down, as a look rotation's pitch).
+float UpperChestPitch(const BaseEnemyController& soldier) {
+  const engine::Animator& rig = *soldier.animatorController->animator;
+  const glm::quat turn = rig.GetBoneTransform(engine::HumanBone::UpperChest)->rotation() *
+                         glm::inverse(rig.GetBoneTransform(engine::HumanBone::Chest)->rotation());
+  const glm::vec3 forward = soldier.GetTransform().forward();
+  const glm::vec3 turned = turn * forward;
+  const float down = -glm::dot(turned, glm::vec3(0, 1, 0));
+  return glm::degrees(std::asin(std::clamp(down, -1.0f, 1.0f)));
+}
+
+TEST_F(SoldierTemplateTest, TheUpperBodyPitchesToThePlayerOnlyWhileHeShoots) {
+  EnemyPoint& point = Point("Low", {0, 0, 0});
+  point.GetTransform().SetRotation(glm::identity<glm::quat>());
+  fake.chest->SetPosition({0, 1.3f + 12.0f, 20});  // high above him: he aims upward
+  BaseEnemyController& soldier = Spawn(EnemyType::Soldier1);
+  soldier.StartWave(&point);
+  Wait(1.0);
+  ASSERT_EQ(soldier.currentState, EnemyState::Cover);
+  EXPECT_NEAR(UpperChestPitch(soldier), 0.0f, 2.0f) << "in cover he does not aim";
+  Wait(2.0);
+  ASSERT_EQ(soldier.currentState, EnemyState::Shoot);
+  const glm::vec3 toPlayer = fake.chest->position() - soldier.GetTransform().position();
+  const float pitch = engine::Transform::ToEuler(engine::Transform::LookRotation(toPlayer)).x;
+  const float wrapped = pitch > 180.0f ? pitch - 360.0f : pitch;
+  const float armsRotation = soldier.enemyLK->armsRotation;
+  EXPECT_LT(wrapped, -20.0f) << "the player is well above";
+  EXPECT_NEAR(UpperChestPitch(soldier), wrapped + armsRotation, 2.0f);
 }
 
 }  // namespace
