@@ -19,6 +19,7 @@
 #include "game/data/DataController.h"
 #include "game/data/ResourceHelper.h"
 #include "game/data/SceneMarkers.h"
+#include "game/enemies/RegisterEnemyComponents.h"
 #include "game/enemies/RegisterVehicleComponents.h"
 #include "game/mission/MissionServices.h"
 #include "game/mission/RegisterMissionComponents.h"
@@ -64,6 +65,7 @@ void RegisterGameComponents() {
     RegisterMissionComponents();
     RegisterGameServiceComponents();
     RegisterBodyComponents();
+    RegisterEnemyComponents();
     RegisterCameraComponents();
     RegisterHudComponents();
     RegisterWeaponComponents();

@@ -122,24 +122,31 @@ def player_handles(paths):
     ]
 
 
-def character(name, palette, comment, enemy):
-    hips, zones, paths = body(palette, "", enemy)
+def model_node(hips, zones, footsteps, handles):
+    """The model: the rig's bones under its animator, the hit zones in the
+    order the kill camera reads them (chest first, then head), footsteps and
+    the handles that ride on the animation."""
     parts = [zones["Chest"], zones["Head"]] + [zones[b] for b in ZONES if b not in ("Chest", "Head")]
-    model = {
+    return {
         "name": "Model",
         "components": [
             {"type": "Animator"},
             {"type": "CharactorAnimatorController",
              "fields": {"controller": "Animation/Soldier", "bodyPartControls": parts}},
-            {"type": "FootStepAudio",
+            {"type": footsteps,
              "fields": {"audioClips": ["Footstep_1", "Footstep_2", "Footstep_3", "Footstep_4"]}},
-        ] + ([] if enemy else player_handles(paths)),
+        ] + handles,
         "children": [hips],
     }
+
+
+def character(name, palette, comment, enemy):
+    hips, zones, paths = body(palette, "", enemy)
+    model = model_node(hips, zones, "FootStepAudio", [] if enemy else player_handles(paths))
     root = {"comment": comment, "name": name, "components": [], "children": [model]}
     if enemy:
         root["components"] = [
-            {"type": "TrainingTargetHealth", "fields": {"enemyController": ""}},
+            {"type": "EnemyHealth", "fields": {"enemyController": ""}},
             {"type": "TrainingTarget", "fields": {
                 "enemyHealth": "", "animatorController": "Model",
                 "sfxHitBodys": ["HitBody_1", "HitBody_2", "HitBody_3"]}},
@@ -432,7 +439,8 @@ def controller():
          ("cover_direction", "float"), ("cover_height", "float"), ("aim", "bool"), ("reload", "trigger"),
          ("reload_type", "float"), ("grenade", "trigger"), ("grenade_cancer", "trigger"),
          ("is_throw", "trigger"), ("weapon_type", "float"), ("alarm", "bool"), ("get_hit", "trigger"),
-         ("hit_type", "float"), ("is_recoil", "trigger"), ("is_holster", "trigger"), ("is_equip", "trigger")]
+         ("hit_type", "float"), ("is_recoil", "trigger"), ("is_holster", "trigger"), ("is_equip", "trigger"),
+         ("lean_out", "bool")]
     port_grip, port_fwd, port_up = (0.13, -0.2, 0.2), (-0.45, -0.55, 0.7), (0.3, 0.6, 0.2)
     port_rot = frame(norm(port_fwd), port_up)
     mag_well = vadd(vadd(port_grip, vmul(norm(port_fwd), 0.09)), qrot(port_rot, (0, -0.09, 0)))
@@ -449,6 +457,19 @@ def controller():
                 eulers({"Spine": (10, 0, 0), "Chest": (4, 0, 0), "Neck": (-16, 0, 0), "Head": (-16, 0, 0)}),
                 PORT)
     aim_torso = eulers({"Spine": (-3, 0, 0), "Chest": (0, 0, 0), "Neck": (4, 0, 0), "Head": (6, 0, -10)})
+    # Leaning out: over a low cover he rises until the weapon clears it;
+    # beside a high cover he steps out to the side the cover opens on (the
+    # upper body comes from the aim layer).
+    rise_hips = (0, 0.88, 0)
+    rise = legs(rise_hips, (8, 0, 0), ((-0.15, ANKLE, 0.12), (0.14, ANKLE, -0.12)))
+    step = 0.5
+
+    def stepped(side):
+        x = -step if side == "Left" else step
+        hips = (x, 0.95, 0)
+        return hips, legs(hips, (0, 0, 0), ((x - 0.15, ANKLE, 0.05), (x + 0.15, ANKLE, -0.05)))
+    step_left_hips, step_left = stepped("Left")
+    step_right_hips, step_right = stepped("Right")
 
     def kicked(back, lift, spine):
         f = (0, math.sin(math.radians(lift)), math.cos(math.radians(lift)))
@@ -473,6 +494,9 @@ def controller():
         clip("Idle", 2.0, breathe, loop=True),
         clip("CoverHigh", 1.0, still(high, 1.0, (0, 0.95, 0)), loop=True),
         clip("CoverLow", 1.0, still(low, 1.0, low_hips), loop=True),
+        clip("LeanOutLow", 1.0, still(rise, 1.0, rise_hips), loop=True),
+        clip("LeanOutHighLeft", 1.0, still(step_left, 1.0, step_left_hips), loop=True),
+        clip("LeanOutHighRight", 1.0, still(step_right, 1.0, step_right_hips), loop=True),
         clip("Walk", 1.0, gait(1.0, 22, 40, 3, 0.03), loop=True,
              events=[("TriggerFootStep", 0.0), ("TriggerFootStep", 0.5)]),
         clip("Run", 0.6, gait(0.6, 38, 75, 14, 0.05), loop=True,
@@ -559,15 +583,36 @@ def controller():
             {"name": "Equip", "clip": "Equip", "transitions": back()}], parts=("RightArm",)),
         upper("Hit", [{"name": "GetHit", "clip": "GetHit", "transitions": back(0.1)}],
               parts=("Body", "Head")),
+        # An enemy soldier out of cover while he fires ("lean_out"), over the
+        # cover pose of the base layer (which stays in "Cover"): cover_height
+        # picks rising over a low cover or stepping beside a high one,
+        # cover_direction the side. Its clips move only the hips and legs, so
+        # his shots clear his cover. (The player's soldier never sets it: his
+        # camera frames him crouched.)
+        upper("LeanOut", [
+            {"name": "LeanOut", "loop": True, "length": 1.0,
+             "blend": {"type": "2D", "parameterX": "cover_height", "parameterY": "cover_direction",
+                       "motions": [{"clip": "LeanOutLow", "position": [0, 0]},
+                                   {"clip": "LeanOutLow", "position": [0, 1]},
+                                   {"clip": "LeanOutHighLeft", "position": [1, 0]},
+                                   {"clip": "LeanOutHighRight", "position": [1, 1]}]},
+             "transitions": [
+                 {"to": "Empty", "conditions": [on("lean_out", "IfNot")], "duration": 0.2},
+                 {"to": "Empty", "conditions": [on("is_cover", "IfNot")], "duration": 0.2}]}],
+            parts=("Body", "LeftLeg", "RightLeg")),
     ]
     layers[1]["states"][0]["transitions"] = [{"to": "Aim", "conditions": [on("aim")], "duration": 0.15}]
     layers[2]["anyStateTransitions"] = [{"to": "Reload", "conditions": [on("reload")], "duration": 0.1}]
     layers[3]["anyStateTransitions"] = [{"to": "Throw", "conditions": [on("is_throw")], "duration": 0.1}]
     layers[4]["anyStateTransitions"] = [{"to": "Holster", "conditions": [on("is_holster")], "duration": 0.05}]
     layers[5]["anyStateTransitions"] = [{"to": "GetHit", "conditions": [on("get_hit")], "duration": 0.05}]
+    layers[6]["states"][0]["transitions"] = [
+        {"to": "LeanOut", "conditions": [on("lean_out"), on("is_cover"), on("cover_height", "Less", 1.5)],
+         "duration": 0.2}]
     return {
         "comment": "The soldiers' animation: legs and cover on the base layer; aim and recoil, reload, "
-                   "grenade, weapon swap and hit reactions each on an upper-body layer (the hit on layer 5).",
+                   "grenade, weapon swap and hit reactions each on an upper-body layer (the hit on layer 5); leaning "
+                   "out of cover on layer 6.",
         "parameters": [{"name": n, "type": t} for n, t in P],
         "clips": clips,
         "layers": layers,
@@ -578,6 +623,167 @@ ENEMY_TYPES = ["Soldier1", "Soldier2", "Soldier3", "Soldier4", "BlackSoldier", "
                "Flamethrower", "Tank"]
 SOLDIER_UNIFORMS = {"Soldier_Rifleman": "khaki", "Soldier_Paratrooper": "smock", "Soldier_Ranger": "olive",
                     "Soldier_Commando": "olive", "Soldier_Sniper": "smock"}
+
+# --- Enemy soldiers -----------------------------------------------------------
+# Each soldier kind is the enemy rig in its own uniform and headgear, so a
+# kind reads at a glance: the four infantry uniforms, the black-uniformed
+# soldier, and the officer in a coat and peaked cap.
+HEAD = "Model/Hips/Spine/Chest/UpperChest/Neck/Head"
+WEAPON_SOCKET = "Model/Hips/Spine/Chest/UpperChest/RightShoulder/RightUpperArm/RightLowerArm/RightHand/WeaponSocket"
+SOLDIER_KINDS = {
+    # kind: uniform colours, headgear colour, headgear ("helmet" or "cap"),
+    # extras ("coat": a long skirt to the knees, "camo": patches on the smock),
+    # moveSpeed (metres a second when running; the walk is half), note.
+    "Soldier1": dict(tunic=[0.42, 0.45, 0.42, 1], trousers=[0.38, 0.4, 0.38, 1], hat=[0.3, 0.33, 0.3, 1],
+                     headgear="helmet", extras=(), speed=3.5, note="an infantryman in field grey"),
+    "Soldier2": dict(tunic=[0.27, 0.29, 0.3, 1], trousers=[0.24, 0.26, 0.27, 1], hat=[0.2, 0.22, 0.23, 1],
+                     headgear="helmet", extras=(), speed=3.5, note="an infantryman in darker slate grey"),
+    "Soldier3": dict(tunic=[0.45, 0.42, 0.25, 1], trousers=[0.34, 0.35, 0.24, 1], hat=[0.38, 0.37, 0.22, 1],
+                     headgear="helmet", extras=("camo",), speed=3.8,
+                     note="an assault trooper in a camouflage smock"),
+    "Soldier4": dict(tunic=[0.36, 0.38, 0.34, 1], trousers=[0.3, 0.32, 0.29, 1], hat=[0.3, 0.33, 0.3, 1],
+                     headgear="helmet", extras=("coat",), speed=3.2, note="an infantryman in a long greatcoat"),
+    "BlackSoldier": dict(tunic=[0.09, 0.09, 0.1, 1], trousers=[0.11, 0.11, 0.12, 1], hat=[0.07, 0.07, 0.08, 1],
+                         headgear="helmet", extras=(), speed=3.8, note="a soldier in a black uniform and helmet"),
+    "Officer": dict(tunic=[0.4, 0.43, 0.38, 1], trousers=[0.2, 0.2, 0.2, 1], hat=[0.38, 0.41, 0.36, 1],
+                    headgear="cap", extras=("coat",), speed=4.2,
+                    note="an officer in a long coat, breeches and a peaked cap; quicker on his feet"),
+}
+# Seconds from leaning out to the first shot, and the degrees the arms rise
+# above the pitch to the player so that the weapon points at his chest.
+START_DELAY = 0.6
+ARMS_ROTATION = 3.0
+
+
+def mesh(name, shape_kind, position, scale, colour, layer=None, extra=()):
+    node = {"name": name, "position": list(position), "scale": list(scale),
+            "components": [{"type": "MeshRenderer", "fields": {"shape": shape_kind, "color": colour}}] + list(extra)}
+    if layer:
+        node["layer"] = layer
+    return node
+
+
+def find(node, name):
+    if node.get("name") == name:
+        return node
+    for child in node.get("children", []):
+        found = find(child, name)
+        if found:
+            return found
+    return None
+
+
+def soldier(kind, value, look):
+    palette = {"tunic": look["tunic"], "trousers": look["trousers"]}
+    hips, zones, paths = body(palette, "", True)
+    head = find(hips, "Head")
+    head["children"] = [c for c in head["children"] if c["name"] != "Helmet"]
+    on_dead = [{"target": "", "call": "DropWeapon"}]
+    if look["headgear"] == "helmet":
+        # A helmet bullets can knock off (the Prop layer), dropped when he dies.
+        head["children"].append(mesh("Helmet", 1, (0, 0.19, -0.005), (0.28, 0.17, 0.31), look["hat"], "Prop", [
+            {"type": "SphereCollider"}, {"type": "Rigidbody", "fields": {"isKinematic": True}},
+            {"type": "Hat", "fields": {"rb": HEAD + "/Helmet"}}]))
+        on_dead.append({"target": HEAD + "/Helmet", "call": "Drop"})
+    else:
+        head["children"] += [mesh("CapCrown", 2, (0, 0.22, 0.01), (0.27, 0.05, 0.29), look["hat"]),
+                             mesh("CapBand", 2, (0, 0.19, 0), (0.235, 0.04, 0.245), [0.12, 0.1, 0.08, 1]),
+                             mesh("CapPeak", 0, (0, 0.175, 0.12), (0.17, 0.015, 0.09), [0.08, 0.07, 0.06, 1])]
+    if "coat" in look["extras"]:
+        # The coat's skirt falls from the belt to the knees; bullets still
+        # find the legs inside it.
+        find(hips, "Hips")["children"].append(mesh("CoatSkirt", 0, (0, -0.22, 0), (0.4, 0.46, 0.27), look["tunic"]))
+        find(hips, "Chest")["children"].append(mesh("Belt", 0, (0, -0.1, 0), (0.42, 0.05, 0.26), [0.12, 0.09, 0.06, 1]))
+    if "camo" in look["extras"]:
+        spots = [(-0.1, 0.2, 0.125), (0.08, 0.08, 0.125), (0.12, 0.26, 0.125), (-0.05, 0.02, -0.125),
+                 (0.1, 0.18, -0.125)]
+        for i, (x, y, z) in enumerate(spots):
+            colour = [0.24, 0.26, 0.14, 1] if i % 2 == 0 else [0.5, 0.38, 0.22, 1]
+            find(hips, "Chest")["children"].append(mesh("Camo%d" % i, 0, (x, y, z), (0.12, 0.09, 0.01), colour))
+    model = model_node(hips, zones, "EnemyFootStepAudio", [
+        {"type": "EnemyLK", "fields": {"enemyController": "", "animator": "Model", "armsRotation": ARMS_ROTATION}}])
+    return {
+        "comment": "The enemy %s: %s. He walks or runs to his point, takes cover, leans out to fire "
+                   "bursts and reloads; at death he drops his weapon%s." % (
+                       kind, look["note"], " and his helmet" if look["headgear"] == "helmet" else ""),
+        "name": kind,
+        "components": [
+            {"type": "EnemyHealth", "fields": {"enemyController": ""}},
+            {"type": "BaseEnemyController", "fields": {
+                "currentType": value, "moveSpeed": look["speed"], "enemyHealth": "", "nav": "",
+                "enemyLK": "Model", "animatorController": "Model", "shootController": "",
+                "OnDead": on_dead, "sfxHitBodys": ["HitBody_1", "HitBody_2", "HitBody_3"]}},
+            {"type": "NavMeshAgent", "enabled": False},
+            {"type": "EnemyBaseShootController", "fields": {
+                "startDelay": START_DELAY, "weaponContainerTrans": WEAPON_SOCKET}},
+        ],
+        "children": [
+            model,
+            {"name": "Sensor", "layer": "EnemySensor", "position": [0, 0.95, 0], "scale": [0.7, 1.9, 0.5],
+             "components": [{"type": "BoxCollider"}, {"type": "EnemySensor", "fields": {
+                 "spineControl": zones["Chest"], "enemyHealth": ""}}]},
+            {"template": "UI/EnemyHealthBar", "name": "HealthBar", "position": [0, 2.15, 0], "active": False},
+        ],
+    }
+
+
+# --- Enemy weapons --------------------------------------------------------------
+# What soldiers carry, by WeaponType: the player's models with the enemy's
+# weapon control, kinematic in the hand until dropped, when their collider
+# comes on. spread: metres of scatter about the chest (the shotgun: degrees of
+# cone); safe: metres a near miss passes beside a player who cannot be hurt.
+
+
+def enemy_weapon(model, wtype, control, comment, spread, safe, collider, extra=None):
+    import make_weapon_content as weapons
+    fields = {"weaponType": wtype, "muzzleTrans": model["components"][0]["fields"]["muzzleTrans"],
+              "audioClips": model["components"][0]["fields"]["audioClips"], "spread": spread, "safe": safe,
+              "casingFx": model["components"][0]["fields"].get("casingFx", "")}
+    fields.update(extra or {})
+    text = json.dumps(model["children"])
+    children = json.loads(text)
+
+    def strip(nodes):  # the player's magazine handles have no use here
+        for n in nodes:
+            n["components"] = [c for c in n.get("components", []) if c["type"] != "MagazinHandle"]
+            if not n["components"]:
+                del n["components"]
+            strip(n.get("children", []))
+    strip(children)
+    del weapons
+    return {"comment": comment, "name": model["name"].replace("_", "") + "Enemy",
+            "components": [{"type": control, "fields": fields}, {"type": "WeaponEnemy"},
+                           {"type": "Rigidbody", "fields": {"isKinematic": True}}],
+            "children": children + [{"name": "DropCollider", "scale": collider[0], "position": collider[1],
+                                     "components": [{"type": "BoxCollider", "enabled": False}]}]}
+
+
+def enemy_weapons():
+    import make_weapon_content as w
+    smg = w.smg("SMG_Harrier", w.SMGS["SMG_Harrier"])
+    shotgun = w.shotgun("SG_Trench", w.SHOTGUNS["SG_Trench"])
+    sniper = w.sniper("SR_Farsight", w.SNIPERS["SR_Farsight"]) if "SR_Farsight" in w.SNIPERS else \
+        w.sniper(*next(iter(w.SNIPERS.items())))
+    # A light machine gun carried at the hip: the SMG frame with a long
+    # jacketed barrel and a pan magazine on top.
+    lmg_look = dict(w.SMGS["SMG_Falconet"], barrel=0.45, jacket=0.3, mag=("drum", 0.2))
+    lmg = w.smg("LMG", lmg_look)
+    lmg["components"][0]["fields"]["audioClips"] = w.SHOT_CLIPS["MG"]
+    return {
+        0: ("SMG", lambda: enemy_weapon(smg, 0, "EnemyBaseWeaponControl",
+                                        "The enemy's SMG: quick bursts that scatter a metre about the chest.",
+                                        1.0, 1.0, ([0.06, 0.12, 0.8], [0, 0.02, 0.05]))),
+        1: ("ShotGun", lambda: enemy_weapon(shotgun, 1, "EnemyShotgunControl",
+                                            "The enemy's shotgun: eight pellets in a 4-degree cone; the "
+                                            "player takes the share that reaches him.",
+                                            4.0, 1.0, ([0.06, 0.12, 1.0], [0, 0.02, 0.1]), {"bulletsPerShot": 8})),
+        2: ("Sniper", lambda: enemy_weapon(sniper, 2, "EnemyBaseWeaponControl",
+                                           "The enemy's rifle: slow, and close to the mark.",
+                                           0.5, 1.0, ([0.06, 0.12, 1.1], [0, 0.02, 0.1]))),
+        3: ("Machinegun", lambda: enemy_weapon(lmg, 3, "EnemyBaseWeaponControl",
+                                               "The enemy's light machine gun: long bursts with a wide "
+                                               "scatter.", 1.4, 1.2, ([0.07, 0.14, 1.0], [0, 0.02, 0.1]))),
+    }
 
 
 def main():
@@ -595,11 +801,10 @@ def main():
           character("TrainingTarget", UNIFORMS["grey"], "A training target: a soldier in field grey "
                     "who stands at his point, takes hits and falls; no AI, no shooting.", True))
     for value, kind in enumerate(ENEMY_TYPES):
-        write("content/Enemy/Training_%s.json" % kind, {
-            "comment": "The training target standing in for the enemy kind %s." % kind,
-            "template": "Enemy/TrainingTarget", "name": "Training_" + kind,
-            "components": [{"type": "TrainingTarget", "fields": {"currentType": value}}]})
-
+        if kind in SOLDIER_KINDS:
+            write("content/Enemy/%s.json" % kind, soldier(kind, value, SOLDIER_KINDS[kind]))
+    for wtype, (name, build) in enemy_weapons().items():
+        write("content/EnemyWeapon/%s.json" % name, build())
 
 if __name__ == "__main__":
     main()

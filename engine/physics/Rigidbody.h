@@ -33,6 +33,13 @@ class Rigidbody final : public Component {
   Rigidbody(const Rigidbody& other);
   ~Rigidbody() override;
 
+  // Templates may start a body kinematic (a helmet or a weapon carried by a
+  // character, until it falls).
+  template <typename F>
+  static void Describe(F& f) {
+    f.Add("isKinematic", &Rigidbody::isKinematic_);
+  }
+
   float mass() const { return mass_; }
   // Kilograms; values below 1e-7 are raised to it.
   void SetMass(float mass);

@@ -13,9 +13,9 @@
 #include "game/enemies/EnemyFeedback.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/enemies/EnemyTrace.h"
-#include "game/enemies/HitReaction.h"
 #include "game/enemies/KillCamera.h"
 #include "game/enemies/PointTravel.h"
+#include "game/enemies/TrooperReactions.h"
 #include "game/mission/FightLinks.h"
 #include "game/mission/LevelControl.h"
 

@@ -1,20 +1,12 @@
 #include "game/enemies/TrainingTarget.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "game/enemies/EnemyFeedback.h"
 #include "game/enemies/EnemyTrace.h"
-#include "game/enemies/KillCamera.h"
+#include "game/enemies/TrooperReactions.h"
 
 namespace game {
-
-namespace {
-
-// Seconds the camera takes to ease over to the kill camera.
-constexpr float kKillCameraBlend = 0.25f;
-
-}  // namespace
 
 void TrainingTarget::StartWave(EnemyPoint* targetPoint) {
   if (!targetPoint) return;
@@ -30,12 +22,7 @@ void TrainingTarget::StartWave(EnemyPoint* targetPoint) {
 }
 
 void TrainingTarget::GetHit(std::int32_t hitType) {
-  CharactorAnimatorController* anim = animatorController.Get();
-  if (anim && anim->IsPlayingState(kHitState, kHitLayer)) return;
-  if (anim) anim->GetHit(hitType);
-  if (sfxHitBodys.empty()) return;
-  const int pick = GetWorld().GetRandom().Range(0, static_cast<int>(sfxHitBodys.size()));
-  PlayEnemySfx(GetWorld(), sfxHitBodys[static_cast<std::size_t>(pick)]);
+  PlayHitReaction(*this, animatorController.Get(), hitType);
 }
 
 LevelControl* TrainingTarget::Level() const {
@@ -43,15 +30,7 @@ LevelControl* TrainingTarget::Level() const {
 }
 
 void TrainingTarget::Dead(const glm::vec3& direction) {
-  engine::World& world = GetWorld();
-  if (EnemyPoint* point = patrolPoint.Get()) point->isTargeted = false;
-  SetEnemyState(*this, EnemyState::Dead);
-  if (CharactorAnimatorController* anim = animatorController.Get()) anim->OnDead(direction);
-  ReportEnemyDeath(*this, Level(), LastKillSlowMotion{}, [&] {
-    ShowKillCamera(world, GetTransform(), patrolPoint.Get(), animatorController.Get(),
-                   kKillCameraBlend);
-  });
-  SendEnemyMessage(world, VellMessageType::OnKillEnermy, currentType);
+  FallAndReport(*this, patrolPoint.Get(), animatorController.Get(), Level(), direction);
 }
 
 }  // namespace game

@@ -29,10 +29,6 @@ namespace game {
 class TrainingTarget : public EnemyBase {
   ENGINE_COMPONENT(TrainingTarget)
 
-  // The layer and state of the hit reaction, which is not restarted while it plays.
-  static constexpr std::int32_t kHitLayer = 5;
-  static constexpr std::string_view kHitState = "GetHit";
-
   engine::Handle<CharactorAnimatorController> animatorController;
   // The level told of the death; the game manager's when empty.
   engine::Handle<LevelControl> levelControl;

@@ -10,23 +10,19 @@
 
 namespace game {
 
-namespace {
-
-engine::GameObject* BoneObject(const engine::Animator& animator, engine::HumanBone bone) {
+engine::GameObject* RigBone(const engine::Animator& animator, engine::HumanBone bone) {
   engine::Transform* trans = animator.GetBoneTransform(bone);
   return trans ? &trans->GetGameObject() : nullptr;
 }
-
-}  // namespace
 
 void PlayerIK::OnStart() {
   if (!animator) animator = GetGameObject().GetComponent<engine::Animator>();
   const engine::Animator* rig = animator.Get();
   if (!rig) return;
-  leftHandBone = BoneObject(*rig, engine::HumanBone::LeftHand);
-  rightHandBone = BoneObject(*rig, engine::HumanBone::RightHand);
-  chestBone = BoneObject(*rig, engine::HumanBone::Chest);
-  upperChestBone = BoneObject(*rig, engine::HumanBone::UpperChest);
+  leftHandBone = RigBone(*rig, engine::HumanBone::LeftHand);
+  rightHandBone = RigBone(*rig, engine::HumanBone::RightHand);
+  chestBone = RigBone(*rig, engine::HumanBone::Chest);
+  upperChestBone = RigBone(*rig, engine::HumanBone::UpperChest);
 }
 
 void PlayerIK::LeftHandIKWeight(float weight, float duration) {

@@ -4,12 +4,16 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorIK.h"
+#include "engine/anim/HumanBones.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
 
 namespace game {
+
+// The object of a bone of the animator's rig, or null when the rig lacks it.
+engine::GameObject* RigBone(const engine::Animator& animator, engine::HumanBone bone);
 
 class PlayerIK : public engine::Component, public engine::AnimatorIKReceiver {
   ENGINE_COMPONENT(PlayerIK)

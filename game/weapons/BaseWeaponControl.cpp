@@ -56,22 +56,7 @@ glm::vec3 BaseWeaponControl::MuzzlePosition() const {
 }
 
 glm::vec3 BaseWeaponControl::GetRandomDirectionInCone(const glm::vec3& forward) {
-  engine::Random& random = GetWorld().GetRandom();
-  const glm::vec3 pick(random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f),
-                       random.Range(-1.0f, 1.0f));
-  glm::vec3 axis = glm::cross(forward, pick);
-  glm::vec3 turned = forward;
-  if (glm::length(axis) > 1e-5f) {
-    axis = glm::normalize(axis);
-    const float tilt = glm::radians(random.Range(0.0f, spread));
-    turned = glm::angleAxis(tilt, axis) * forward;
-  }
-  if (glm::length(forward) > 1e-5f) {
-    const float roll = glm::radians(random.Range(0.0f, 360.0f));
-    turned = glm::angleAxis(roll, glm::normalize(forward)) * turned;
-  }
-  const float length = glm::length(turned);
-  return length < 1e-5f ? glm::vec3(0.0f) : turned / length;
+  return RandomDirectionInCone(GetWorld().GetRandom(), forward, spread);
 }
 
 void BaseWeaponControl::PlayMuzzleFlash(EffectType flash) {

@@ -1,5 +1,8 @@
 #include "game/weapons/ShotEffects.h"
 
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
@@ -32,6 +35,25 @@ void SpawnImpact(const engine::Collider& collider, const glm::vec3& point, const
 
 bool IsOnLayer(const engine::Collider& collider, int layer) {
   return collider.GetGameObject().GetLayer() == layer;
+}
+
+glm::vec3 RandomDirectionInCone(engine::Random& random, const glm::vec3& forward,
+                                float spreadDegrees) {
+  const glm::vec3 pick(random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f),
+                       random.Range(-1.0f, 1.0f));
+  glm::vec3 axis = glm::cross(forward, pick);
+  glm::vec3 turned = forward;
+  if (glm::length(axis) > 1e-5f) {
+    axis = glm::normalize(axis);
+    const float tilt = glm::radians(random.Range(0.0f, spreadDegrees));
+    turned = glm::angleAxis(tilt, axis) * forward;
+  }
+  if (glm::length(forward) > 1e-5f) {
+    const float roll = glm::radians(random.Range(0.0f, 360.0f));
+    turned = glm::angleAxis(roll, glm::normalize(forward)) * turned;
+  }
+  const float length = glm::length(turned);
+  return length < 1e-5f ? glm::vec3(0.0f) : turned / length;
 }
 
 std::uint32_t PlayerRayCastMask(engine::World& world) {

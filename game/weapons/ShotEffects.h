@@ -15,6 +15,7 @@
 
 namespace engine {
 class Collider;
+class Random;
 class World;
 }  // namespace engine
 
@@ -34,6 +35,12 @@ void SpawnImpact(const engine::Collider& collider, const glm::vec3& point, const
                  ImpactFallback fallback);
 
 bool IsOnLayer(const engine::Collider& collider, int layer);
+
+// `forward` turned by up to `spreadDegrees` about a random axis across it and
+// then by a random roll about itself, normalised: a pellet's way out of a
+// shotgun's cone. Zero for a zero `forward`.
+glm::vec3 RandomDirectionInCone(engine::Random& random, const glm::vec3& forward,
+                                float spreadDegrees);
 
 // The mask of the camera's aim ray and of every player bullet scan.
 std::uint32_t PlayerRayCastMask(engine::World& world);

@@ -16,6 +16,7 @@
 #include "game/core/SelfDespawning.h"
 #include "game/core/SmartPool.h"
 #include "game/data/ResourceHelper.h"
+#include "game/enemies/EnemyBaseWeaponControl.h"
 #include "support/TempFolder.h"
 
 namespace game {
@@ -369,7 +370,17 @@ TEST_F(ResourceHelperContent, TheMissionSceneCataloguesEachKindByItsOwnTemplate)
     ASSERT_NE(proto, nullptr) << body;
     EXPECT_NE(proto->GetComponent<EnemyBase>(), nullptr) << body << " is an enemy";
   }
-  EXPECT_TRUE(fields->at("enemyWeapons").empty());
+  // The weapons soldiers carry, by weapon kind; the shotgun fires pellets.
+  const engine::Json& weapons = fields->at("enemyWeapons");
+  ASSERT_GE(weapons.size(), 4u);
+  for (const engine::Json& weapon : weapons) {
+    const engine::GameObject* proto = Proto(weapon.get<std::string>());
+    ASSERT_NE(proto, nullptr) << weapon;
+    EXPECT_NE(proto->GetComponent<EnemyBaseWeaponControl>(), nullptr) << weapon;
+  }
+  EXPECT_NE(Proto(weapons[static_cast<int>(WeaponType::ShotGun)].get<std::string>())
+                ->GetComponent<EnemyShotgunControl>(),
+            nullptr);
 }
 
 }  // namespace

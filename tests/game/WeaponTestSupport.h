@@ -112,11 +112,14 @@ class FakePlayer final : public IFightPlayer {
   int hits = 0;
   int deaths = 0;
   int recoils = 0;
+  engine::Transform* chest = nullptr;  // what enemies aim at
+  PlayerHealth* health = nullptr;      // what enemy fire hurts
   PlayerState CurrentState() const override { return state; }
   WeaponType CurrentWeaponType() const override { return weapon; }
   CoverType GetCoverType() const override { return CoverType::LowCover; }
   CoverDirection GetCoverDirection() const override { return CoverDirection::Left; }
-  engine::Transform* GetHeadTargetTrans() override { return nullptr; }
+  engine::Transform* GetHeadTargetTrans() override { return chest; }
+  PlayerHealth* GetPlayerHealth() override { return health; }
   void OnSwap() override {}
   void OnGrenade() override {}
   void OnEndSwap() override {}
