@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The bot plays through the controls: in the training mission it leans out,
-# aims and kills the targets that stand in the open; its decisions are in the
+# aims and fells the dummies; its decisions are in the
 # trace; the same seed gives the same trace; the campaign plays the missions
 # in order and skips the ones the content lacks; --autoplay is a switch.
 set -euo pipefail
@@ -12,16 +12,17 @@ source "$(dirname "$0")/common.sh"
 "$sim" play --level 0 --seconds 60 --seed 3 --autoplay --data-dir "$work/a" \
   --trace "$work/a.jsonl" >"$work/a.out"
 last=$(tail -n 1 "$work/a.out")
-kills=$(echo "$last" | sed 's/.*"kills":\([0-9]*\).*/\1/')
-[ "$kills" -ge 2 ] || fail "the bot killed $kills of the training targets in the open: $last"
+# Dummies announce no kills: a felled one is a hit that leaves it no health.
+felled=$(grep -c '"kind":"damage","target":"Dummy",.*"health":0}' "$work/a.jsonl" || true)
+[ "$felled" -ge 2 ] || fail "the bot felled $felled of the training dummies: $last"
 grep -q '"kind":"bot","action":"fire","x":[0-9-]*,"y":[0-9-]*}' "$work/a.jsonl" ||
   fail "no bot line firing at a screen point"
 for state in Shoot Reload; do
   grep -q "\"kind\":\"player\",\"state\":\"$state\"" "$work/a.jsonl" || fail "the player never went to $state"
 done
 # It hits bodies, not the scenery around them.
-grep -q '"kind":"damage","target":"Soldier1","part":"Spine"' "$work/a.jsonl" ||
-  fail "no shot reached a target's chest"
+grep -q '"kind":"damage","target":"Dummy","part":"Spine"' "$work/a.jsonl" ||
+  fail "no shot reached a dummy's chest"
 
 "$sim" play --level 0 --seconds 60 --seed 3 --autoplay --data-dir "$work/b" \
   --trace "$work/b.jsonl" >/dev/null
