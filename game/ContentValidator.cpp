@@ -216,7 +216,7 @@ glm::vec3 AtWalkHeight(const engine::GameObject& object) {
 
 // The layout of a mission on its map: the player walks from cover to cover
 // without passing through scenery, and every enemy point of a wave can be
-// shot at from at least one of that wave's covers.
+// shot at from the cover the player holds while that soldier lives.
 void CheckLayout(std::string_view levelPath, const engine::GameObject& levelRoot,
                  const LevelControl& level, const engine::GameObject& map, ContentReport& report) {
   const std::vector<SceneryBox> boxes = ObstacleBoxes(map);
@@ -243,6 +243,20 @@ void CheckLayout(std::string_view levelPath, const engine::GameObject& levelRoot
         at = stop;
       }
     }
+    // The player fights a soldier from the cover he holds while that soldier
+    // lives: the one before the first leg the soldier guards, or the wave's
+    // last cover when he guards none (the wave ends only with his death).
+    const auto coverFightingEnemy = [&](std::int32_t id) -> const PlayerPoint* {
+      size_t reached = 0;
+      for (size_t i = 0; i < wave.targetCovers.size(); ++i) {
+        const TargetCover& leg = wave.targetCovers[i];
+        const auto& guards = leg.targetEnemyIndex;
+        if (std::find(guards.begin(), guards.end(), id) != guards.end())
+          return reached > 0 ? covers[reached - 1] : nullptr;
+        if (leg.targetPoint.Get()) ++reached;
+      }
+      return covers.empty() ? nullptr : covers.back();
+    };
     // The points a wave's soldiers hold: their patrol points and, for those
     // that move on, the covers they may move on to.
     std::vector<std::pair<const EnemyPoint*, std::int32_t>> held;
@@ -261,14 +275,14 @@ void CheckLayout(std::string_view levelPath, const engine::GameObject& levelRoot
     }
     std::set<const EnemyPoint*> reported;
     for (const auto& [point, id] : held) {
-      const glm::vec3 target = ExposedChest(*point);
-      const bool seen = std::any_of(covers.begin(), covers.end(), [&](const PlayerPoint* c) {
-        return !FirstObstacle(boxes, ExposedChest(*c), target);
-      });
-      if (!seen && reported.insert(point).second)
+      const PlayerPoint* from = coverFightingEnemy(id);
+      if (!from) continue;  // guards the wave's first leg: met on the way there
+      if (FirstObstacle(boxes, ExposedChest(*from), ExposedChest(*point)) &&
+          reported.insert(point).second)
         report.problems.push_back(
-            fmt::format("{}: wave {} cannot see {} (enemy {}) from any of its covers", levelPath,
-                        w + 1, PathBelow(point->GetGameObject(), levelRoot), id));
+            fmt::format("{}: wave {} cannot see {} (enemy {}) from {}, where it is fought",
+                        levelPath, w + 1, PathBelow(point->GetGameObject(), levelRoot), id,
+                        PathBelow(from->GetGameObject(), levelRoot)));
     }
   }
 }

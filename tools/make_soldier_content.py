@@ -460,9 +460,12 @@ def controller():
     # Leaning out: over a low cover he rises until the weapon clears it;
     # beside a high cover he steps out to the side the cover opens on (the
     # upper body comes from the aim layer).
-    rise_hips = (0, 0.88, 0)
-    rise = legs(rise_hips, (8, 0, 0), ((-0.15, ANKLE, 0.12), (0.14, ANKLE, -0.12)))
-    step = 0.5
+    # He stands all the way up over a low cover, and steps a full stride
+    # (0.9 m, as the layout check assumes) past the end of a high one, so his
+    # chest is in the open he shoots into.
+    rise_hips = (0, 0.95, 0)
+    rise = legs(rise_hips, (4, 0, 0), ((-0.15, ANKLE, 0.08), (0.14, ANKLE, -0.08)))
+    step = 0.9
 
     def stepped(side):
         x = -step if side == "Left" else step
@@ -583,12 +586,11 @@ def controller():
             {"name": "Equip", "clip": "Equip", "transitions": back()}], parts=("RightArm",)),
         upper("Hit", [{"name": "GetHit", "clip": "GetHit", "transitions": back(0.1)}],
               parts=("Body", "Head")),
-        # An enemy soldier out of cover while he fires ("lean_out"), over the
-        # cover pose of the base layer (which stays in "Cover"): cover_height
-        # picks rising over a low cover or stepping beside a high one,
-        # cover_direction the side. Its clips move only the hips and legs, so
-        # his shots clear his cover. (The player's soldier never sets it: his
-        # camera frames him crouched.)
+        # A soldier, enemy or player, out of cover while he aims ("lean_out"),
+        # over the cover pose of the base layer (which stays in "Cover"):
+        # cover_height picks rising over a low cover or stepping beside a high
+        # one, cover_direction the side. Its clips move only the hips and legs,
+        # so his shots clear his cover and shots at his chest clear it too.
         upper("LeanOut", [
             {"name": "LeanOut", "loop": True, "length": 1.0,
              "blend": {"type": "2D", "parameterX": "cover_height", "parameterY": "cover_direction",

@@ -22,6 +22,9 @@ class GameConstain {
   static constexpr std::string_view COVER_DIRECTION = "cover_direction";
   static constexpr std::string_view COVER_HEIGHT = "cover_height";
   static constexpr std::string_view AIM = "aim";
+  // Standing up over (or stepping out beside) the cover while aiming, so
+  // that shots clear it both ways.
+  static constexpr std::string_view LEAN_OUT = "lean_out";
   static constexpr std::string_view RELOAD = "reload";
   static constexpr std::string_view RELOAD_TYPE = "reload_type";
   static constexpr std::string_view GRENADE = "grenade";

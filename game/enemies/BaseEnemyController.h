@@ -28,6 +28,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
+#include "game/core/GameConstain.h"
 #include "game/enemies/EnemyBaseShootController.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/enemies/EnemyLK.h"
@@ -55,7 +56,7 @@ class BaseEnemyController : public EnemyBase {
   static constexpr float kWalkAnimSpeed = 0.5f;
   // The animation's flag for standing up over (or stepping out beside) the
   // cover while firing, so that the shots clear it.
-  static constexpr std::string_view kLeanOut = "lean_out";
+  static constexpr std::string_view kLeanOut = GameConstain::LEAN_OUT;
 
   MoveType moveType = MoveType::Walk;
   engine::Handle<engine::NavMeshAgent> nav;

@@ -88,6 +88,7 @@ void CharactorAnimatorController::Aim(bool active, CoverType coverHeigth,
                                       CoverDirection coverDirection) {
   if (engine::Animator* a = Anim()) {
     a->SetBool(GameConstain::AIM, active);
+    if (!active) a->SetBool(GameConstain::LEAN_OUT, false);
     a->SetFloat(GameConstain::COVER_HEIGHT, AsFloat(coverHeigth));
     a->SetFloat(GameConstain::COVER_DIRECTION, AsFloat(coverDirection));
   }
@@ -95,13 +96,19 @@ void CharactorAnimatorController::Aim(bool active, CoverType coverHeigth,
 
 void CharactorAnimatorController::Aim(bool active, WeaponType weaponType) {
   if (engine::Animator* a = Anim()) {
+    // The player's lean-out: he rises over a low cover or steps beside a high
+    // one, so his chest is as open to enemy fire as his sights are to them.
     a->SetBool(GameConstain::AIM, active);
+    a->SetBool(GameConstain::LEAN_OUT, active);
     a->SetFloat(GameConstain::WEAPON_TYPE, AsFloat(weaponType));
   }
 }
 
 void CharactorAnimatorController::Aim(bool active) {
-  if (engine::Animator* a = Anim()) a->SetBool(GameConstain::AIM, active);
+  if (engine::Animator* a = Anim()) {
+    a->SetBool(GameConstain::AIM, active);
+    if (!active) a->SetBool(GameConstain::LEAN_OUT, false);
+  }
 }
 
 void CharactorAnimatorController::Reload(std::int32_t reloadType) {

@@ -165,6 +165,29 @@ std::string TinyLevel(const std::string& wayPoint, float enemyX, bool movesOn = 
          std::string(movesOn ? "true" : "false") + R"(}]}}]})" + way + "]}";
 }
 
+// The player holds Cover (5, 5) until enemy 2 is dead, then moves to Behind
+// (-2, 5), behind the wall; enemy 1 at (8, 20) guards nothing, so he is
+// fought from Behind, where the wall hides him.
+std::string TwoCoverLevel() {
+  return R"({"name": "Level_9", "components": [{"type": "LevelControl", "fields": {
+    "mapID": 9, "playerSpawnPoint": "PlayerSpawn", "waveDatas": [{
+      "targetCovers": [{"targetPoint": "Cover", "targetEnemyIndex": []},
+                       {"targetPoint": "Behind", "targetEnemyIndex": [2]}],
+      "enemyWaves": ["Group"]}]}}],
+  "children": [
+    {"name": "PlayerSpawn", "position": [5, 0, 0]},
+    {"name": "Cover", "position": [5, 0, 5], "components": [{"type": "PlayerPoint"}]},
+    {"name": "Behind", "position": [-2, 0, 5], "components": [{"type": "PlayerPoint"}]},
+    {"name": "EnemyCovers", "children": [{"name": "Far", "position": [8, 0, 20],
+      "rotation": [0, 180, 0], "components": [{"type": "EnemyPoint"}]},
+      {"name": "Near", "position": [6, 0, 20], "rotation": [0, 180, 0],
+      "components": [{"type": "EnemyPoint"}]}]},
+    {"name": "Group", "components": [{"type": "EnemyWave", "fields": {"enemyModelList": [
+      {"id": 1, "spawnPoint": "PlayerSpawn", "patrolPoints": ["EnemyCovers/Far"], "maxHP": 80},
+      {"id": 2, "spawnPoint": "PlayerSpawn", "patrolPoints": ["EnemyCovers/Near"],
+       "maxHP": 80}]}}]}]})";
+}
+
 const char* const kTinyMap = R"({"name": "Map_9", "children": [
   {"name": "Wall", "layer": "Obstacle", "position": [0, 1.5, 10], "scale": [4, 3, 0.5],
    "components": [{"type": "BoxCollider"}]},
@@ -180,7 +203,7 @@ struct LayoutCase {
 TEST_F(ContentValidatorTest, AMissionWhoseWayOrSightIsBlockedBySceneryIsReported) {
   const std::string walk = "Level/Level_9: wave 1 walks from PlayerSpawn to Paths/WP through Wall";
   const std::string sight =
-      "Level/Level_9: wave 1 cannot see EnemyCovers/Far (enemy 1) from any of its covers";
+      "Level/Level_9: wave 1 cannot see EnemyCovers/Far (enemy 1) from Cover, where it is fought";
   const LayoutCase cases[] = {
       // The marker is no obstacle (no layer): sight passes it.
       {"clear way and sight", TinyLevel("", 8.0f), {}},
@@ -189,7 +212,14 @@ TEST_F(ContentValidatorTest, AMissionWhoseWayOrSightIsBlockedBySceneryIsReported
       {"both", TinyLevel("[3, 0, 12]", -5.0f), {walk, sight}},
       {"moves on to a cover behind the wall",
        TinyLevel("", 8.0f, true),
-       {"Level/Level_9: wave 1 cannot see EnemyCovers/Side (enemy 1) from any of its covers"}},
+       {"Level/Level_9: wave 1 cannot see EnemyCovers/Side (enemy 1) from Cover, where it is "
+        "fought"}},
+      // Seen from the first cover, but the player leaves it before the
+      // soldier dies (he guards nothing) and fights him from the second.
+      {"seen only from a cover the player has left",
+       TwoCoverLevel(),
+       {"Level/Level_9: wave 1 cannot see EnemyCovers/Far (enemy 1) from Behind, where it is "
+        "fought"}},
   };
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -262,5 +262,42 @@ TEST(PlayerControllerTest, ALegToTheSamePointOrToNoneIsRefused) {
   EXPECT_EQ(r.player->currentState, PlayerState::Cover);
 }
 
+// Leaning out opens his chest, where enemies aim: he stands up over a low
+// cover and steps past the end of a high one; letting go brings it back.
+TEST(PlayerControllerTest, LeaningOutRaisesOrStepsHisChestOutOfCoverAndBack) {
+  struct Case {
+    const char* name;
+    CoverType type;
+    glm::vec3 minMove;  // at least this far along each axis with a non-zero bound
+  };
+  const Case cases[] = {
+      {"low cover: he stands up", CoverType::LowCover, {0.0f, 0.3f, 0.0f}},
+      {"high cover, right: he steps out", CoverType::HightCover, {0.7f, 0.0f, 0.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CoverRange r(WeaponType::SMG);
+    PlayerPoint& here = r.AddPoint("Here", {0.0f, 0.0f, 0.0f});
+    here.coverType = c.type;
+    r.Leg(here);
+    r.RunFor(1.5);
+    const engine::Transform& chest =
+        r.player->playerModel.Get()->FindDescendant("Chest")->GetTransform();
+    const glm::vec3 inCover = chest.position();
+    r.controls.aim = true;
+    r.RunFor(1.0);
+    const glm::vec3 out = chest.position() - inCover;
+    if (c.minMove.y > 0.0f) {
+      EXPECT_GE(out.y, c.minMove.y);
+    }
+    if (c.minMove.x > 0.0f) {
+      EXPECT_GE(std::abs(out.x), c.minMove.x);
+    }
+    r.controls.aim = false;
+    r.RunFor(1.5);
+    EXPECT_LT(glm::length(chest.position() - inCover), 0.1f);
+  }
+}
+
 }  // namespace
 }  // namespace game
