@@ -19,12 +19,12 @@
 
 namespace {
 
-constexpr std::uint64_t kSeed = 20240611;
+constexpr std::uint64_t kNavSeed = 20240611;
 constexpr float kHalfField = 60.0f;
 
 engine::NavMeshBuildDescription Battlefield(int obstacles) {
   engine::Random& random = engine::Random::Shared();
-  random.Seed(kSeed);
+  random.Seed(kNavSeed);
   engine::NavMeshBuildDescription map;
   map.AddGroundBox({{0.0f, -0.5f, 0.0f}, {2.0f * kHalfField, 1.0f, 2.0f * kHalfField}});
   for (int i = 0; i < obstacles; ++i) {

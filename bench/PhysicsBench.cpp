@@ -37,7 +37,7 @@
 
 namespace {
 
-constexpr std::uint64_t kSeed = 20240611;
+constexpr std::uint64_t kPhysicsSeed = 20240611;
 constexpr int kColliders = 2000;
 constexpr int kQueries = 10000;
 constexpr int kPasses = 5;
@@ -67,7 +67,7 @@ struct Field {
   std::vector<Ray> rays;
 
   Field() {
-    engine::Random rng(kSeed);
+    engine::Random rng(kPhysicsSeed);
     for (int i = 0; i < kColliders; ++i) {
       engine::GameObject& o = world.CreateObject("collider");
       o.GetTransform().SetPosition(RandomPoint(rng));
@@ -242,7 +242,7 @@ BENCHMARK(BM_PhysicsStepHundredFallingBoxes)->Iterations(150)->Unit(benchmark::k
 // The time is per burst and thread; items are blocks, summed over threads.
 void BM_PhysicsSmallBlocks(benchmark::State& state) {
   constexpr int kBurst = 256;
-  engine::Random rng(kSeed + static_cast<std::uint64_t>(state.thread_index()));
+  engine::Random rng(kPhysicsSeed + static_cast<std::uint64_t>(state.thread_index()));
   std::array<std::size_t, kBurst> sizes{};
   std::array<int, kBurst> order{};
   for (int i = 0; i < kBurst; ++i) {

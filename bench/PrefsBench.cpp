@@ -12,17 +12,14 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/prefs/Prefs.h"
+#include "support/TempFolder.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kKeyCount = 1000;
 
@@ -33,31 +30,10 @@ std::vector<std::string> MakeKeys() {
   return keys;
 }
 
-// A folder of its own on the real disk, removed when the benchmark ends.
-class BenchFolder {
- public:
-  explicit BenchFolder(std::string_view name)
-      : path_(fs::temp_directory_path() /
-              ("marrowfield-prefs-bench-" + std::to_string(getpid()) + "-" + std::string(name))) {
-    fs::create_directories(path_);
-  }
-  ~BenchFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  BenchFolder(const BenchFolder&) = delete;
-  BenchFolder& operator=(const BenchFolder&) = delete;
-
-  fs::path File() const { return path_ / "prefs.db"; }
-
- private:
-  fs::path path_;
-};
-
 void PrefsSetInt1000(benchmark::State& state) {
-  const BenchFolder folder("set");
+  const testing_support::TempFolder folder("marrowfield-prefs-bench-set");
   const auto keys = MakeKeys();
-  auto prefs = engine::Prefs::Open(folder.File());
+  auto prefs = engine::Prefs::Open(folder / "prefs.db");
   int value = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -70,8 +46,8 @@ void PrefsSetInt1000(benchmark::State& state) {
 BENCHMARK(PrefsSetInt1000)->Unit(benchmark::kMicrosecond);
 
 void PrefsSetIntFlush(benchmark::State& state) {
-  const BenchFolder folder("flush");
-  auto prefs = engine::Prefs::Open(folder.File());
+  const testing_support::TempFolder folder("marrowfield-prefs-bench-flush");
+  auto prefs = engine::Prefs::Open(folder / "prefs.db");
   int value = 0;
   for (auto _ : state) {
     prefs->SetInt("music", ++value);
@@ -83,10 +59,10 @@ BENCHMARK(PrefsSetIntFlush)->Unit(benchmark::kMicrosecond);
 // The batching alternative, written against SQLite directly because the store
 // does not batch: same table, statement and settings as the store uses.
 void PrefsSetInt1000Batched(benchmark::State& state) {
-  const BenchFolder folder("batched");
+  const testing_support::TempFolder folder("marrowfield-prefs-bench-batched");
   const auto keys = MakeKeys();
   sqlite3* db = nullptr;
-  if (sqlite3_open(folder.File().c_str(), &db) != SQLITE_OK) {
+  if (sqlite3_open((folder / "prefs.db").c_str(), &db) != SQLITE_OK) {
     state.SkipWithError("cannot open the database");
     sqlite3_close(db);
     return;
@@ -122,9 +98,9 @@ void PrefsSetInt1000Batched(benchmark::State& state) {
 BENCHMARK(PrefsSetInt1000Batched)->Unit(benchmark::kMicrosecond);
 
 void PrefsGetInt(benchmark::State& state) {
-  const BenchFolder folder("get");
+  const testing_support::TempFolder folder("marrowfield-prefs-bench-get");
   const auto keys = MakeKeys();
-  auto prefs = engine::Prefs::Open(folder.File());
+  auto prefs = engine::Prefs::Open(folder / "prefs.db");
   for (int i = 0; i < kKeyCount; ++i) prefs->SetInt(keys[static_cast<std::size_t>(i)], i);
   std::size_t next = 0;
   for (auto _ : state) {

@@ -22,8 +22,12 @@ if command -v ninja >/dev/null 2>&1 && [ ! -f "$dir/Makefile" ]; then generator=
 # coverage counters for some files ("Cannot represent a difference across
 # sections"); that one check is left out, the rest of UBSan stays.
 instrument="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+# -O1 and line tables only: the fuzzer still runs the readers fast and its
+# reports keep their files and lines, and it builds quicker than at
+# -O2 with full debug information. Unity mode as in scripts/test.sh.
 CC=clang CXX=clang++ cmake -S "$root" -B "$dir" "${generator[@]}" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
+  -DCMAKE_UNITY_BUILD=ON \
   -DMF_BUILD_FUZZ=ON -DMF_BUILD_TESTS=OFF -DMF_BUILD_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="$instrument" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null

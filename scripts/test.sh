@@ -9,6 +9,9 @@ shift || true
 werror=()
 # CI treats warnings as errors and skips debug information it never reads.
 if [ "${CI:-}" = "true" ]; then werror=(-DMF_WERROR=ON -DCMAKE_BUILD_TYPE=Release); fi
-"$root/scripts/build.sh" "$dir" "${werror[@]}" "$@"
+# Unity mode (batches of files compiled as one) halves the build; a name
+# that two files of a batch both define fails it, so such helpers get names
+# of their own. -DCMAKE_UNITY_BUILD=OFF after the folder turns it off.
+"$root/scripts/build.sh" "$dir" -DCMAKE_UNITY_BUILD=ON "${werror[@]}" "$@"
 jobs="$(nproc 2>/dev/null || echo 2)"
 ctest --test-dir "$dir" --output-on-failure -j "$jobs"

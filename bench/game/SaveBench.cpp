@@ -12,18 +12,15 @@
 // iteration.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
 #include "AllocationCounter.h"
 #include "game/data/GameDataJson.h"
 #include "game/data/SaveFileStore.h"
+#include "support/TempFolder.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 game::WeaponInGameData Weapon(const std::string& id, int kind, int n) {
   game::WeaponInGameData w;
@@ -113,29 +110,9 @@ void SaveParse(benchmark::State& state) {
 }
 BENCHMARK(SaveParse);
 
-// A folder of its own on the real disk, removed when the benchmark ends.
-class BenchFolder {
- public:
-  BenchFolder()
-      : path_(fs::temp_directory_path() /
-              ("marrowfield-save-bench-" + std::to_string(::getpid()))) {
-    fs::create_directories(path_);
-  }
-  ~BenchFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  BenchFolder(const BenchFolder&) = delete;
-  BenchFolder& operator=(const BenchFolder&) = delete;
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 void SaveWriteRead(benchmark::State& state) {
-  const BenchFolder folder;
-  const game::SaveFileStore store(folder.Path());
+  const testing_support::TempFolder folder("marrowfield-save-bench");
+  const game::SaveFileStore store(folder.path());
   const std::string text = game::GameDataJson::Write(LateGameRecord());
   const bench::AllocationScope allocations;
   for (auto _ : state) {

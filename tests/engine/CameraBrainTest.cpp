@@ -17,7 +17,7 @@
 namespace engine {
 namespace {
 
-constexpr float kEps = 1e-4f;
+constexpr float kBrainEps = 1e-4f;
 
 using testing_support::ExpectNear;
 
@@ -263,9 +263,9 @@ TEST_F(CameraFollow, DampingLagsBehindAMoveAndThenCatchesUp) {
     world.Frame();
   }
   const glm::vec3 moving = Shown() - target.GetTransform().position();
-  EXPECT_LT(moving.z, rest.z - 0.2f);   // trails further behind than at rest
-  EXPECT_NEAR(moving.x, rest.x, kEps);  // sideways and up are not damped
-  EXPECT_NEAR(moving.y, rest.y, kEps);
+  EXPECT_LT(moving.z, rest.z - 0.2f);        // trails further behind than at rest
+  EXPECT_NEAR(moving.x, rest.x, kBrainEps);  // sideways and up are not damped
+  EXPECT_NEAR(moving.y, rest.y, kBrainEps);
 
   world.RunFor(0.5);  // one damping time after the stop: within 1 % of the gap
   const float gapAfter = (Shown() - target.GetTransform().position()).z - rest.z;
@@ -345,11 +345,11 @@ TEST_P(CameraImpulseTest, AnImpulseShakesTheCameraAndSettlesBackToZero) {
   for (int i = 0; i < 50; ++i) {
     world.Frame();
     const glm::vec3 offset = Shown() - glm::vec3(1, 2, 3);
-    EXPECT_NEAR(offset.x, 0.0f, kEps);  // only along the velocity
+    EXPECT_NEAR(offset.x, 0.0f, kBrainEps);  // only along the velocity
     largest = std::max(largest, std::abs(offset.y));
   }
   EXPECT_GT(largest, 0.3f);
-  EXPECT_LE(largest, 1.0f + kEps);
+  EXPECT_LE(largest, 1.0f + kBrainEps);
   world.Frame();
   ExpectNear(Shown(), {1, 2, 3}, 1e-6f);
   EXPECT_EQ(world.Service<CameraService>().RunningImpulseCount(), 0);

@@ -18,7 +18,7 @@
 namespace engine {
 namespace {
 
-constexpr float kEps = 1e-5f;
+constexpr float kCurveEps = 1e-5f;
 
 TEST(Curve, PassesThroughItsKeysWithTheirSlopesInBetween) {
   // Leaves 0 steeply (slope 3), arrives at 1 almost flat (slope 0.2).
@@ -49,7 +49,7 @@ TEST(Curve, PassesThroughItsKeysWithTheirSlopesInBetween) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_NEAR(c.curve.Evaluate(c.time), c.expected, kEps);
+    EXPECT_NEAR(c.curve.Evaluate(c.time), c.expected, kCurveEps);
   }
 }
 
@@ -80,7 +80,7 @@ TEST(Curve, OutsideItsKeysClampsLoopsOrPingPongsOnEachSide) {
                                     << static_cast<int>(c.after) << " at " << c.time);
     Curve curve = Curve::Linear(1.0f, 0.0f, 3.0f, 2.0f);
     curve.SetWrap(c.before, c.after);
-    EXPECT_NEAR(curve.Evaluate(c.time), c.expected, kEps);
+    EXPECT_NEAR(curve.Evaluate(c.time), c.expected, kCurveEps);
   }
 }
 
@@ -101,7 +101,7 @@ TEST(Curve, FewKeysOddTimesAndUnsortedKeys) {
   ASSERT_EQ(unsorted.keys().size(), 2u);
   EXPECT_EQ(unsorted.keys()[0].time, 0.0f);
   EXPECT_EQ(unsorted.Evaluate(1.0f), 10.0f);
-  EXPECT_NEAR(unsorted.Evaluate(0.5f), 5.0f, kEps);
+  EXPECT_NEAR(unsorted.Evaluate(0.5f), 5.0f, kCurveEps);
 }
 
 // ---- in templates ----------------------------------------------------------

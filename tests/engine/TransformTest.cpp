@@ -8,8 +8,6 @@
 namespace engine {
 namespace {
 
-constexpr float kEps = 1e-4f;
-
 using testing_support::ExpectNear;
 
 TEST(Transform, EulerAnglesApplyRollThenPitchThenYawAndReadBackInZeroTo360) {

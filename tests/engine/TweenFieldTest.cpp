@@ -12,7 +12,7 @@ namespace {
 
 using testing_support::ExpectNear;
 
-constexpr float kEps = 1e-4f;
+constexpr float kFieldEps = 1e-4f;
 
 class Lamp : public Component {
   ENGINE_COMPONENT(Lamp)
@@ -52,11 +52,11 @@ TEST_F(FieldTweens, MembersOfTheComponentAndItsBaseReachTheirEndValues) {
   const Tween fade = TweenField(lamp, &SignalLamp::tint, glm::vec4(1.0f, 0.5f, 0.0f, 0.0f), 1.0f)
                          .SetEase(Ease::Linear);
   world.Frames(5);
-  EXPECT_NEAR(lamp.intensity, 5.0f, kEps);
-  EXPECT_NEAR(lamp.flicker.x, 2.0f, kEps);
-  EXPECT_NEAR(lamp.flicker.y, -2.0f, kEps);
+  EXPECT_NEAR(lamp.intensity, 5.0f, kFieldEps);
+  EXPECT_NEAR(lamp.flicker.x, 2.0f, kFieldEps);
+  EXPECT_NEAR(lamp.flicker.y, -2.0f, kFieldEps);
   ExpectNear(lamp.offset, {2.0f, 1.0f, 0.0f});
-  EXPECT_NEAR(lamp.tint.w, 0.5f, kEps);
+  EXPECT_NEAR(lamp.tint.w, 0.5f, kFieldEps);
   EXPECT_TRUE(fade.IsActive());
   world.Frames(5);
   EXPECT_EQ(lamp.intensity, 10.0f);

@@ -19,7 +19,7 @@
 namespace engine {
 namespace {
 
-constexpr float kEps = 1e-4f;
+constexpr float kTweenEps = 1e-4f;
 
 using testing_support::ExpectNear;
 
@@ -135,7 +135,7 @@ TEST_F(Tweens, LinearFloatIsAtTheStraightLineValueAfterEachFrame) {
   EXPECT_EQ(value, 0.0f);  // nothing happens before the first frame
   for (int frame = 1; frame <= 9; ++frame) {
     world.Frame();
-    EXPECT_NEAR(value, static_cast<float>(frame), kEps) << "frame " << frame;
+    EXPECT_NEAR(value, static_cast<float>(frame), kTweenEps) << "frame " << frame;
     EXPECT_EQ(seenInUpdate, value);  // OnUpdate runs after the value is written
   }
   EXPECT_TRUE(tween.IsActive());
@@ -151,7 +151,7 @@ TEST_F(Tweens, LinearFloatIsAtTheStraightLineValueAfterEachFrame) {
 TEST_F(Tweens, DefaultEaseIsOutQuad) {
   FloatTo(10.0f, 1.0f);
   world.Frames(5);
-  EXPECT_NEAR(value, 7.5f, kEps);
+  EXPECT_NEAR(value, 7.5f, kTweenEps);
 }
 
 TEST_F(Tweens, StartValueIsReadWhenTheDelayIsOver) {
@@ -161,9 +161,9 @@ TEST_F(Tweens, StartValueIsReadWhenTheDelayIsOver) {
   EXPECT_EQ(tween.Elapsed(), 0.0f);  // the delay does not count
   value = 2.0f;                      // someone else moves the value meanwhile
   world.Frames(2);
-  EXPECT_NEAR(value, 2.0f, kEps);
+  EXPECT_NEAR(value, 2.0f, kTweenEps);
   world.Frames(5);
-  EXPECT_NEAR(value, 6.0f, kEps);  // halfway from 2 to 10
+  EXPECT_NEAR(value, 6.0f, kTweenEps);  // halfway from 2 to 10
   world.Frames(5);
   EXPECT_EQ(value, 10.0f);
   EXPECT_FALSE(tween.IsActive());
@@ -200,7 +200,7 @@ TEST_F(Tweens, LoopsRestartOrYoyoAndEndOnTheLastLoop) {
     int frame = 0;
     for (const Sample& s : c.samples) {
       for (; frame < s.frame; ++frame) w.Frame();
-      EXPECT_NEAR(v, s.value, kEps) << "frame " << s.frame;
+      EXPECT_NEAR(v, s.value, kTweenEps) << "frame " << s.frame;
     }
     for (; frame < c.endFrame - 1; ++frame) w.Frame();
     EXPECT_TRUE(tween.IsActive());
@@ -262,7 +262,7 @@ TEST_F(Tweens, KillStopsWhereItIsAndKillWithCompleteJumpsToTheEnd) {
   a.Kill();
   EXPECT_FALSE(a.IsActive());
   world.Frames(3);
-  EXPECT_NEAR(value, 3.0f, kEps);
+  EXPECT_NEAR(value, 3.0f, kTweenEps);
   EXPECT_EQ(completions, 0);
 
   float other = 0.0f;
@@ -317,19 +317,19 @@ TEST_F(Tweens, PauseHoldsTheTweenAndPlayResumesIt) {
   EXPECT_TRUE(tween.IsActive());
   EXPECT_FALSE(tween.IsPlaying());
   world.Frames(5);
-  EXPECT_NEAR(value, 2.0f, kEps);
-  EXPECT_NEAR(tween.Elapsed(), 0.2f, kEps);
+  EXPECT_NEAR(value, 2.0f, kTweenEps);
+  EXPECT_NEAR(tween.Elapsed(), 0.2f, kTweenEps);
   tween.Play();
   EXPECT_TRUE(tween.IsPlaying());
   world.Frames(3);
-  EXPECT_NEAR(value, 5.0f, kEps);
+  EXPECT_NEAR(value, 5.0f, kTweenEps);
 }
 
 TEST_F(Tweens, ElapsedCountsLoopsUnlessAskedNotTo) {
   const Tween tween = FloatTo(1.0f, 1.0f).SetLoops(3);
   world.Frames(12);
-  EXPECT_NEAR(tween.Elapsed(), 1.2f, kEps);
-  EXPECT_NEAR(tween.Elapsed(false), 0.2f, kEps);
+  EXPECT_NEAR(tween.Elapsed(), 1.2f, kTweenEps);
+  EXPECT_NEAR(tween.Elapsed(false), 0.2f, kTweenEps);
   EXPECT_FLOAT_EQ(tween.Duration(), 3.0f);
   EXPECT_FLOAT_EQ(tween.Duration(false), 1.0f);
   EXPECT_EQ(tween.CompletedLoops(), 1);
@@ -350,10 +350,10 @@ TEST_F(Tweens, VectorsAndColoursBlendComponentwise) {
       glm::vec4(1.0f, 0.0f, 0.0f, 0.0f), 1.0f)
       .SetEase(Ease::Linear);
   world.Frames(5);
-  EXPECT_NEAR(v2.x, 2.0f, kEps);
-  EXPECT_NEAR(v2.y, -2.0f, kEps);
+  EXPECT_NEAR(v2.x, 2.0f, kTweenEps);
+  EXPECT_NEAR(v2.y, -2.0f, kTweenEps);
   ExpectNear(v3, {2.0f, 2.0f, 2.0f});
-  EXPECT_TRUE(glm::all(glm::epsilonEqual(colour, glm::vec4(1.0f, 0.5f, 0.5f, 0.5f), kEps)));
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(colour, glm::vec4(1.0f, 0.5f, 0.5f, 0.5f), kTweenEps)));
   world.Frames(5);
   EXPECT_EQ(colour, glm::vec4(1.0f, 0.0f, 0.0f, 0.0f));
 }
@@ -365,11 +365,11 @@ TEST_F(Tweens, TimeScaleZeroFreezesGameTimeTweensButNotRealTimeOnes) {
   world.SetTimeScale(0.0f);
   world.Frames(5);
   EXPECT_EQ(game, 0.0f);
-  EXPECT_NEAR(real, 5.0f, kEps);
+  EXPECT_NEAR(real, 5.0f, kTweenEps);
   world.SetTimeScale(0.5f);
   world.Frames(4);
-  EXPECT_NEAR(game, 2.0f, kEps);
-  EXPECT_NEAR(real, 9.0f, kEps);
+  EXPECT_NEAR(game, 2.0f, kTweenEps);
+  EXPECT_NEAR(real, 9.0f, kTweenEps);
   world.Frame();
   EXPECT_EQ(real, 10.0f);
   EXPECT_FALSE(realTime.IsActive());
@@ -413,7 +413,7 @@ TEST_F(Tweens, KillingItselfFromItsOwnCallbacksIsSafe) {
   EXPECT_EQ(completions, 1);
   EXPECT_EQ(value, 1.0f);
   EXPECT_EQ(updates, 3);
-  EXPECT_NEAR(other, 3.0f, kEps);
+  EXPECT_NEAR(other, 3.0f, kTweenEps);
   EXPECT_FALSE(fromUpdate.IsActive());
   EXPECT_EQ(world.Tweens().ActiveCount(), 0);
 }
@@ -444,8 +444,8 @@ TEST_F(Tweens, KillingOtherTweensFromACallbackStopsThemAtOnce) {
   });
   later = FloatTo(10.0f, 1.0f, &after).SetEase(Ease::Linear);
   world.Frames(5);
-  EXPECT_NEAR(before, 2.0f, kEps);  // it ran in frame 2 before the callback
-  EXPECT_NEAR(after, 1.0f, kEps);   // killed before its turn in frame 2
+  EXPECT_NEAR(before, 2.0f, kTweenEps);  // it ran in frame 2 before the callback
+  EXPECT_NEAR(after, 1.0f, kTweenEps);   // killed before its turn in frame 2
   EXPECT_FALSE(earlier.IsActive());
   EXPECT_FALSE(later.IsActive());
   EXPECT_EQ(world.Tweens().ActiveCount(), 1);
@@ -464,7 +464,7 @@ TEST_F(Tweens, TweensStartedFromACallbackFirstRunInTheNextFrame) {
   EXPECT_TRUE(started.IsActive());
   EXPECT_EQ(second, 0.0f);
   world.Frame();
-  EXPECT_NEAR(second, 1.0f, kEps);
+  EXPECT_NEAR(second, 1.0f, kTweenEps);
   world.Frames(9);
   EXPECT_EQ(second, 10.0f);
 }
@@ -480,9 +480,9 @@ TEST_F(Tweens, KillAllFromACallbackSparesTweensStartedAfterIt) {
   FloatTo(10.0f, 1.0f, &b).SetEase(Ease::Linear);
   FloatTo(10.0f, 1.0f, &spare).Kill();  // a free place after the others
   world.Frames(3);
-  EXPECT_NEAR(a, 1.0f, kEps);
+  EXPECT_NEAR(a, 1.0f, kTweenEps);
   EXPECT_EQ(b, 0.0f);  // killed before its turn in the first frame
-  EXPECT_NEAR(fresh, 2.0f, kEps);
+  EXPECT_NEAR(fresh, 2.0f, kTweenEps);
   EXPECT_EQ(world.Tweens().ActiveCount(), 1);
 }
 
