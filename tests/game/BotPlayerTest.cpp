@@ -52,7 +52,7 @@ SeenEnemy Enemy(float x, float y, float distance = 30.0f) {
   return {{x, y}, distance};
 }
 
-struct Case {
+struct ScreenCase {
   std::string name;
   // What the screen showed a moment before (the bot learns the full health
   // and the magazine's size from it), then now.
@@ -63,8 +63,8 @@ struct Case {
   std::optional<glm::vec2> press;
 };
 
-std::vector<Case> Cases() {
-  std::vector<Case> cases;
+std::vector<ScreenCase> Cases() {
+  std::vector<ScreenCase> cases;
   const ScreenView cover = Cover();
   {
     ScreenView v = cover;
@@ -213,7 +213,7 @@ std::vector<Case> Cases() {
 }
 
 TEST(BotPlayer, ChoosesTheControlTheScreenCallsFor) {
-  for (const Case& c : Cases()) {
+  for (const ScreenCase& c : Cases()) {
     SCOPED_TRACE(c.name);
     BotPlayer bot;
     double time = 10.0;
