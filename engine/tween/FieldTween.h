@@ -32,14 +32,16 @@ concept ComponentKind = std::is_base_of_v<Component, C>;
 template <detail::ComponentKind C, typename B, detail::FieldTweenValue V>
 Tween TweenField(C& component, V B::*member, const std::type_identity_t<V>& endValue,
                  float duration) {
-  // The accessors hold a plain pointer: the tween is tied to the component,
-  // and the manager checks that it is still there before every read and
-  // write. A pointer and a member pointer fit in the accessors' own storage,
-  // so starting a field tween allocates nothing (a handle would).
+  // The accessors hold a plain pointer: the manager checks that the
+  // component they write through is still there before every read and
+  // write, even if the caller ties the tween to another target. A pointer
+  // and a member pointer fit in the accessors' own storage, so starting a
+  // field tween allocates nothing (a handle would).
   C* const target = &component;
   return To(
              component.GetWorld(), [target, member]() -> V { return target->*member; },
              [target, member](V value) { target->*member = value; }, endValue, duration)
+      .SetWritesTo(component)
       .SetTarget(static_cast<Component&>(component));
 }
 

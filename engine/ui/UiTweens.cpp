@@ -11,15 +11,17 @@ namespace engine {
 
 namespace {
 
-// The tween is tied to the component, which the manager checks before every
-// read and write, so the accessors hold a plain pointer: that fits in their
-// own storage, and starting a fade or a fill allocates nothing.
+// The manager checks the component the accessors write through before every
+// read and write (whatever target the caller sets), so the accessors hold a
+// plain pointer: that fits in their own storage, and starting a fade or a
+// fill allocates nothing.
 template <typename T, typename V, typename Get, typename Set>
 Tween Make(T& component, Get get, Set set, V endValue, float duration) {
   T* const c = &component;
   return To(
              component.GetWorld(), [c, get]() -> V { return get(*c); },
              [c, set](V v) { set(*c, v); }, endValue, duration)
+      .SetWritesTo(component)
       .SetTarget(static_cast<Component&>(component));
 }
 

@@ -77,6 +77,7 @@ engine::Tween CameraBaseControl::TweenFollow(float engine::ThirdPersonFollow::*m
              },
              value, time)
       .SetEase(engine::Ease::OutSine)
+      .SetWritesTo(*this)
       .SetTarget(static_cast<engine::Component&>(*this));
 }
 
@@ -120,6 +121,7 @@ void CameraBaseControl::SetVerticalFOVUseTween(float value, float time,
                   },
                   value, time)
                   .SetEase(engine::Ease::InSine)
+                  .SetWritesTo(*this)
                   .SetTarget(static_cast<engine::Component&>(*this));
   if (onComplete) fovTween_.OnComplete(std::move(onComplete));
 }

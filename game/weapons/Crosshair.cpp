@@ -132,6 +132,7 @@ void SpreadingCrosshair::Shoot() {
                             GetWorld(), [] { return 0.0f; }, [this](float v) { offset = v; }, 0.0f,
                             kKickTime)
                             .SetEase(engine::Ease::OutSine)
+                            .SetWritesTo(*this)
                             .SetTarget(static_cast<engine::Component&>(*this));
               });
 }
