@@ -9,6 +9,11 @@ namespace bench {
 
 std::uint64_t AllocationCount();
 
+// While on, every allocation writes its call stack to stderr: for finding
+// what allocates in a frame that should not (the benchmarks turn it on for
+// the fight's frames when MF_ALLOC_BACKTRACE is set).
+void SetAllocationBacktraces(bool on);
+
 // Allocations made between construction and Count().
 class AllocationScope {
  public:

@@ -2,7 +2,9 @@
 // (through a getter and setter), of floats with an update callback, of
 // component fields tied to their component, and of transform positions. Every tween is long and
 // loops without end, so the measured frames are steady state. Each benchmark reports heap
-// allocations per frame.
+// allocations per frame. Also: starting a short component field tween, as a
+// weapon's kick or a bar's fill does on every shot or hit (allocations per
+// start).
 
 #include <benchmark/benchmark.h>
 
@@ -76,6 +78,26 @@ void BM_TenThousandComponentFieldTweens(benchmark::State& state) {
   MeasureFrames(state, world);
 }
 BENCHMARK(BM_TenThousandComponentFieldTweens)->Unit(benchmark::kMicrosecond);
+
+void BM_ComponentFieldTweenStart(benchmark::State& state) {
+  engine::World world;
+  Glow& glow = world.CreateObject("glow").AddComponent<Glow>();
+  // The slots are made once; after that each start reuses a released one.
+  for (int i = 0; i < 4; ++i) {
+    engine::TweenField(glow, &Glow::intensity, 1.0f, 0.01f);
+    world.Frames(2);
+  }
+  std::uint64_t allocations = 0;
+  for (auto _ : state) {
+    bench::AllocationScope scope;
+    engine::TweenField(glow, &Glow::intensity, glow.intensity > 0.5f ? 0.0f : 1.0f, 0.01f);
+    world.Frame();
+    allocations += scope.Count();
+  }
+  state.counters["allocs_per_start"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ComponentFieldTweenStart)->Unit(benchmark::kMicrosecond);
 
 void BM_TenThousandTransformMoves(benchmark::State& state) {
   engine::World world;

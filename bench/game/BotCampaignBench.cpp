@@ -1,7 +1,13 @@
 // Missions played headless by the bot, as the campaign plays them: the
 // heaviest authored mission on its own (simulated seconds per wall second,
-// processor time per frame, heap allocations per frame of the fight) and
-// missions 0 to 10 in a row (total wall time).
+// processor time per frame, heap allocations per frame of the fight), the
+// heaviest of the missions the bot wins (a fixed pick: mission 6, the most
+// enemies among missions 4, 6 and 7, with soldiers, tanks, flamethrower
+// troops and props all fighting to the end) and missions 0 to 10 in a row
+// (total wall time).
+//
+// With MF_ALLOC_BACKTRACE set in the environment, every heap allocation in
+// a counted frame of the fight writes its call stack to stderr.
 
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -9,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -23,6 +30,8 @@
 namespace {
 
 constexpr double kMissionSeconds = 600.0;
+// The heaviest mission the bot wins today.
+constexpr std::int32_t kHeaviestWonMission = 6;
 
 double ThreadSeconds() {
   timespec t{};
@@ -77,14 +86,19 @@ app::Options BotOptions() {
 // Processor time and allocations of each frame while the mission is up.
 class FrameTimes final : public app::FrameProbe {
  public:
-  FrameTimes() { cpu.reserve(static_cast<std::size_t>(kMissionSeconds * 60.0) + 16); }
+  FrameTimes() : backtraces_(std::getenv("MF_ALLOC_BACKTRACE") != nullptr) {
+    cpu.reserve(static_cast<std::size_t>(kMissionSeconds * 60.0) + 16);
+  }
   void Before(engine::World& /*world*/) override {
+    if (backtraces_ && inMission_ && missionFrames_ >= 60) bench::SetAllocationBacktraces(true);
     start_ = ThreadSeconds();
     allocs_ = bench::AllocationCount();
   }
   void After(engine::World& /*world*/, bool inMission) override {
     const std::uint64_t allocs = bench::AllocationCount() - allocs_;
     const double spent = ThreadSeconds() - start_;
+    bench::SetAllocationBacktraces(false);
+    inMission_ = inMission;
     if (!inMission) return;
     // The first second of the mission fills the pools and caches.
     if (++missionFrames_ <= 60) return;
@@ -95,17 +109,14 @@ class FrameTimes final : public app::FrameProbe {
   std::uint64_t allocations = 0;
 
  private:
+  bool backtraces_ = false;
+  bool inMission_ = false;
   double start_ = 0.0;
   std::uint64_t allocs_ = 0;
   int missionFrames_ = 0;
 };
 
-void BM_BotPlaysHeaviestMission(benchmark::State& state) {
-  const std::int32_t level = HeaviestMission();
-  if (level < 0) {
-    state.SkipWithError("no mission is authored");
-    return;
-  }
+void BotPlaysMission(benchmark::State& state, std::int32_t level) {
   game::GameDataSave record;
   record.level = level;
   const app::Options options = BotOptions();
@@ -134,7 +145,21 @@ void BM_BotPlaysHeaviestMission(benchmark::State& state) {
         static_cast<double>(times.allocations) / static_cast<double>(times.cpu.size());
   }
 }
+
+void BM_BotPlaysHeaviestMission(benchmark::State& state) {
+  const std::int32_t level = HeaviestMission();
+  if (level < 0) {
+    state.SkipWithError("no mission is authored");
+    return;
+  }
+  BotPlaysMission(state, level);
+}
 BENCHMARK(BM_BotPlaysHeaviestMission)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_BotPlaysHeaviestWonMission(benchmark::State& state) {
+  BotPlaysMission(state, kHeaviestWonMission);
+}
+BENCHMARK(BM_BotPlaysHeaviestWonMission)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_BotPlaysMissionsZeroToTen(benchmark::State& state) {
   const app::Options options = BotOptions();

@@ -32,19 +32,16 @@ concept ComponentKind = std::is_base_of_v<Component, C>;
 template <detail::ComponentKind C, typename B, detail::FieldTweenValue V>
 Tween TweenField(C& component, V B::*member, const std::type_identity_t<V>& endValue,
                  float duration) {
-  // The handle keeps the accessors from reaching a component that has gone
-  // even before the manager notices.
-  const Handle<C> handle(&component);
+  // The accessors hold a plain pointer: the manager checks that the
+  // component they write through is still there before every read and
+  // write, even if the caller ties the tween to another target. A pointer
+  // and a member pointer fit in the accessors' own storage, so starting a
+  // field tween allocates nothing (a handle would).
+  C* const target = &component;
   return To(
-             component.GetWorld(),
-             [handle, member]() -> V {
-               const C* c = handle.Get();
-               return c ? c->*member : V{};
-             },
-             [handle, member](V value) {
-               if (C* c = handle.Get()) c->*member = value;
-             },
-             endValue, duration)
+             component.GetWorld(), [target, member]() -> V { return target->*member; },
+             [target, member](V value) { target->*member = value; }, endValue, duration)
+      .SetWritesTo(component)
       .SetTarget(static_cast<Component&>(component));
 }
 

@@ -100,6 +100,15 @@ Tween Tween::SetTarget(Component& target) const {
   return *this;
 }
 
+Tween Tween::SetWritesTo(Component& component) const {
+  if (TweenManager* manager = Manager())
+    if (auto* slot = manager->Find(index_, generation_)) {
+      slot->written = Handle<Component>(&component);
+      slot->hasWritten = true;
+    }
+  return *this;
+}
+
 Tween Tween::OnUpdate(std::function<void()> callback) const {
   if (TweenManager* manager = Manager())
     if (auto* slot = manager->Find(index_, generation_)) slot->onUpdate = std::move(callback);

@@ -89,6 +89,11 @@ class Tween {
   // and the tween also stops, without touching anything, once the component
   // alone is destroyed.
   Tween SetTarget(Component& target) const;
+  // The component the tween's accessors read and write through: the tween
+  // stops, without touching anything, once it is destroyed, whatever target
+  // is set before or after. Accessors that hold a plain pointer to it (which,
+  // unlike a handle, fits in their own storage) are then always safe.
+  Tween SetWritesTo(Component& component) const;
   // Called after every value the tween writes.
   Tween OnUpdate(std::function<void()> callback) const;
   // Called once, after the end value is written; the tween is already dead

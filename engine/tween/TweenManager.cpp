@@ -374,6 +374,7 @@ void TweenManager::FlushReleases() {
     slot.target.Reset();
     slot.owner.Reset();
     slot.component.Reset();
+    slot.written.Reset();
     slot.state = SlotState::Free;
     freeSlots_.push_back(index);
   }

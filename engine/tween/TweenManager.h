@@ -149,10 +149,15 @@ class TweenManager {
     Handle<GameObject> owner;     // the object whose transform a transform tween writes
     Handle<Component> component;  // with hasComponent: the component whose value it writes
     bool hasComponent = false;
+    // With hasWritten: the component the accessors read and write through,
+    // watched even when the tween is tied to another target afterwards.
+    Handle<Component> written;
+    bool hasWritten = false;
 
     // What the tween writes to, or through, is gone: it must stop untouched.
     bool TargetGone() const {
-      return (hasTarget && !target) || (isTransform && !owner) || (hasComponent && !component);
+      return (hasTarget && !target) || (isTransform && !owner) || (hasComponent && !component) ||
+             (hasWritten && !written);
     }
     CustomAccessors custom;
     std::function<void()> onUpdate;

@@ -11,16 +11,18 @@ namespace engine {
 
 namespace {
 
+// The manager checks the component the accessors write through before every
+// read and write (whatever target the caller sets), so the accessors hold a
+// plain pointer: that fits in their own storage, and starting a fade or a
+// fill allocates nothing.
 template <typename T, typename V, typename Get, typename Set>
 Tween Make(T& component, Get get, Set set, V endValue, float duration) {
-  Handle<T> h(&component);
+  T* const c = &component;
   return To(
-             component.GetWorld(), [h, get]() -> V { return h ? get(*h) : V{}; },
-             [h, set](V v) {
-               if (T* c = h.Get()) set(*c, v);
-             },
-             endValue, duration)
-      .SetTarget(component.GetGameObject());
+             component.GetWorld(), [c, get]() -> V { return get(*c); },
+             [c, set](V v) { set(*c, v); }, endValue, duration)
+      .SetWritesTo(component)
+      .SetTarget(static_cast<Component&>(component));
 }
 
 }  // namespace

@@ -63,19 +63,21 @@ void CameraBaseControl::SetLookAt(engine::GameObject* lookAt) {
 
 engine::Tween CameraBaseControl::TweenFollow(float engine::ThirdPersonFollow::*member, float value,
                                              float time) {
-  engine::Handle<CameraBaseControl> self(this);
+  // The tween is tied to this component and checks it before every call, so
+  // the accessors hold a plain pointer, which fits in their own storage: a
+  // camera move allocates nothing.
   return engine::To(
              GetWorld(),
-             [self, member] {
-               engine::ThirdPersonFollow* body = self ? self->thirdPersonFollow() : nullptr;
+             [this, member] {
+               engine::ThirdPersonFollow* body = thirdPersonFollow();
                return body ? body->*member : 0.0f;
              },
-             [self, member](float v) {
-               if (engine::ThirdPersonFollow* body = self ? self->thirdPersonFollow() : nullptr)
-                 body->*member = v;
+             [this, member](float v) {
+               if (engine::ThirdPersonFollow* body = thirdPersonFollow()) body->*member = v;
              },
              value, time)
       .SetEase(engine::Ease::OutSine)
+      .SetWritesTo(*this)
       .SetTarget(static_cast<engine::Component&>(*this));
 }
 
@@ -107,19 +109,19 @@ void CameraBaseControl::SetVerticalArmLengthUseTween(float value, float time) {
 void CameraBaseControl::SetVerticalFOVUseTween(float value, float time,
                                                std::function<void()> onComplete) {
   fovTween_.Kill();
-  engine::Handle<CameraBaseControl> self(this);
+  // A plain pointer, as in TweenFollow.
   fovTween_ = engine::To(
                   GetWorld(),
-                  [self] {
-                    engine::VirtualCamera* c = self ? self->GetVirtualCamera() : nullptr;
+                  [this] {
+                    engine::VirtualCamera* c = GetVirtualCamera();
                     return c ? c->lens.fieldOfView : 0.0f;
                   },
-                  [self](float v) {
-                    if (engine::VirtualCamera* c = self ? self->GetVirtualCamera() : nullptr)
-                      c->lens.fieldOfView = v;
+                  [this](float v) {
+                    if (engine::VirtualCamera* c = GetVirtualCamera()) c->lens.fieldOfView = v;
                   },
                   value, time)
                   .SetEase(engine::Ease::InSine)
+                  .SetWritesTo(*this)
                   .SetTarget(static_cast<engine::Component&>(*this));
   if (onComplete) fovTween_.OnComplete(std::move(onComplete));
 }

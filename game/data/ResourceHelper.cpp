@@ -38,8 +38,14 @@ const engine::GameObject* ResourceHelper::Find(const std::vector<std::string>& l
     engine::Log::Warning("ResourceHelper: {} has no entry {}", std::string(listName), index);
     return nullptr;
   }
-  return Load(list[static_cast<std::size_t>(index)],
-              std::string(listName) + " " + std::to_string(index));
+  const std::string& path = list[static_cast<std::size_t>(index)];
+  // The entry is named only in the warning: this runs for every shot, tracer
+  // and impact, and must not build a string each time.
+  if (path.empty()) {
+    engine::Log::Warning("ResourceHelper: no template for {} {}", std::string(listName), index);
+    return nullptr;
+  }
+  return Load(path, listName);
 }
 
 engine::GameObject* ResourceHelper::Spawn(const engine::GameObject* proto,
@@ -121,6 +127,14 @@ EnemyBase* ResourceHelper::EnemyCatalogue::GetEnemyModel(EnemyType type) {
 }
 
 void ResourceHelper::OnStart() {
+  // Every body, weapon, tracer and effect the fight can ask for is read and
+  // built once here, so that a wave's first soldier of a kind or the first
+  // shot of a weapon does not parse its template in the middle of the fight.
+  engine::Templates& templates = GetWorld().Service<engine::Templates>();
+  for (const auto* list : {&enemyModel, &enemyWeapons, &bullets, &effects})
+    for (const std::string& path : *list)
+      if (!path.empty()) templates.Load(path);
+  if (!grenade.empty()) templates.Load(grenade);
   for (EffectType flash : kPrewarmedFlashes)
     if (engine::GameObject* copy = GetEffect(flash, glm::vec3(0.0f), Unrotated()))
       Korvane::Tools::DespawnThroughPool(*copy);

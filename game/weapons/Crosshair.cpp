@@ -121,21 +121,19 @@ void SpreadingCrosshair::Shoot() {
   // The return of the last kick holds the offset at zero: it must not hold
   // this one down.
   kick_.Kill();
-  const engine::Handle<SpreadingCrosshair> self(this);
+  // Both tweens are tied to this widget, which the tweens check before every
+  // call: a plain pointer is safe, and unlike a handle it fits in the
+  // callbacks' own storage, so a shot allocates nothing.
   kick_ = engine::TweenField(*this, &SpreadingCrosshair::offset, kKickWidth, kKickTime)
               .SetEase(engine::Ease::InSine)
-              .OnComplete([self] {
-                SpreadingCrosshair* c = self.Get();
-                if (!c) return;
+              .OnComplete([this] {
                 // Back in one step: the return holds the kick at zero.
-                c->kick_ = engine::To(
-                               c->GetWorld(), [] { return 0.0f; },
-                               [self](float v) {
-                                 if (SpreadingCrosshair* cc = self.Get()) cc->offset = v;
-                               },
-                               0.0f, kKickTime)
-                               .SetEase(engine::Ease::OutSine)
-                               .SetTarget(static_cast<engine::Component&>(*c));
+                kick_ = engine::To(
+                            GetWorld(), [] { return 0.0f; }, [this](float v) { offset = v; }, 0.0f,
+                            kKickTime)
+                            .SetEase(engine::Ease::OutSine)
+                            .SetWritesTo(*this)
+                            .SetTarget(static_cast<engine::Component&>(*this));
               });
 }
 

@@ -125,6 +125,21 @@ TEST_F(FieldTweens, DestroyingTheComponentItsObjectOrItsSceneKillsThemMidTween) 
   }
 }
 
+// A field tween tied afterwards to something else still stops when the
+// component it writes goes: its accessors must never reach a freed one.
+TEST_F(FieldTweens, TiedToAnotherComponentTheyStillStopWhenTheirOwnGoes) {
+  GameObject& holder = world.CreateObject("holder");
+  auto& other = holder.AddComponent<Lamp>();
+  const Tween tween = TweenField(lamp, &SignalLamp::intensity, 10.0f, 1.0f)
+                          .SetTarget(static_cast<Component&>(other));
+  world.Frame();
+  ASSERT_TRUE(tween.IsActive());
+  world.Destroy(lamp);
+  world.Frame();
+  EXPECT_FALSE(tween.IsActive());
+  EXPECT_EQ(world.Tweens().ActiveCount(), 0);
+}
+
 TEST_F(FieldTweens, AnotherComponentGoingLeavesThemRunning) {
   auto& spare = object.AddComponent<Lamp>();
   int writes = 0;

@@ -190,6 +190,18 @@ TEST_F(ResourceHelperTest, EnemyBodiesAndWeaponsAreNewObjectsNotPooledOnes) {
   EXPECT_EQ(pool.PoolCount(), pools);
 }
 
+// A wave's first body of a kind, or a weapon's first tracer, must not read
+// and build its template in the middle of the fight.
+TEST_F(ResourceHelperTest, FirstRunBuildsEveryCataloguedTemplateAhead) {
+  const engine::Templates& templates = world.Service<engine::Templates>();
+  for (const char* path : {"Fx/Body", "Fx/Gun", "Fx/TracerA", "Fx/TracerB", "Fx/Grenade"})
+    EXPECT_FALSE(templates.IsCached(path)) << path;
+  world.Frame();
+  for (const char* path :
+       {"Fx/Body", "Fx/Gun", "Fx/TracerA", "Fx/TracerB", "Fx/Grenade", "Fx/Spark", "Fx/Smoke"})
+    EXPECT_TRUE(templates.IsCached(path)) << path;
+}
+
 // Each request that cannot be met gives nothing and one log line.
 struct Unmet {
   const char* what;
