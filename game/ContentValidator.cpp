@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string_view>
+#include <vector>
 
 #include "engine/anim/AnimatorControllerLoader.h"
 #include "engine/audio/AudioCatalogue.h"
@@ -29,6 +30,7 @@
 #include "game/mission/Points.h"
 #include "game/mission/StartupScene.h"
 #include "game/ui/LocalizationManager.h"
+#include "game/weapons/MachinegunControl.h"
 
 namespace game {
 namespace {
@@ -214,12 +216,61 @@ glm::vec3 AtWalkHeight(const engine::GameObject& object) {
   return object.GetTransform().position() + glm::vec3(0.0f, kWalkHeight, 0.0f);
 }
 
+// How far ahead of a fixed machine gun's muzzle its line of fire must be
+// clear: past the wall of any gun pit or sandbags it stands behind.
+constexpr float kGunClearance = 3.0f;
+// The radius of the sphere a machine-gun bullet sweeps: its underside must
+// clear the wall too.
+constexpr float kBulletRadius = 0.1f;
+
+// Where each fixed machine gun's muzzle stands, relative to the point it is
+// set up at (its template's root), by template.
+using GunMuzzles = std::vector<std::pair<std::string, glm::vec3>>;
+
+GunMuzzles MachineGunMuzzles(engine::Templates& loader, const std::set<std::string>& templates) {
+  GunMuzzles muzzles;
+  for (const auto& path : templates) {
+    if (!StartsWith(path, "Weapon/")) continue;
+    const engine::GameObject* prototype = loader.Load(path);
+    const auto* gun =
+        prototype ? prototype->GetComponentInChildren<MachinegunControl>(true) : nullptr;
+    const engine::GameObject* muzzle = gun ? gun->muzzleTrans.Get() : nullptr;
+    if (muzzle)
+      muzzles.emplace_back(
+          path, prototype->GetTransform().InverseTransformPoint(muzzle->GetTransform().position()));
+  }
+  return muzzles;
+}
+
+// Every machine gun set up at one of the mission's gun points fires over the
+// scenery in front of it.
+void CheckGunPoints(std::string_view levelPath, const engine::GameObject& levelRoot,
+                    const std::vector<SceneryBox>& boxes, const GunMuzzles& muzzles,
+                    ContentReport& report) {
+  std::vector<MachineGunSpawnPoint*> points;
+  levelRoot.GetComponentsInChildren(points, true);
+  for (const MachineGunSpawnPoint* point : points) {
+    const engine::Transform& at = point->GetTransform();
+    for (const auto& [gun, offset] : muzzles) {
+      const glm::vec3 muzzle = at.TransformPoint(offset) - glm::vec3(0.0f, kBulletRadius, 0.0f);
+      if (const engine::GameObject* hit =
+              FirstObstacle(boxes, muzzle, muzzle + at.forward() * kGunClearance))
+        report.problems.push_back(fmt::format("{}: the gun {} at {} fires into {}", levelPath, gun,
+                                              PathBelow(point->GetGameObject(), levelRoot),
+                                              hit->GetName()));
+    }
+  }
+}
+
 // The layout of a mission on its map: the player walks from cover to cover
-// without passing through scenery, and every enemy point of a wave can be
-// shot at from the cover the player holds while that soldier lives.
+// without passing through scenery, every enemy point of a wave can be shot
+// at from the cover the player holds while that soldier lives, and its
+// machine guns fire over their cover.
 void CheckLayout(std::string_view levelPath, const engine::GameObject& levelRoot,
-                 const LevelControl& level, const engine::GameObject& map, ContentReport& report) {
+                 const LevelControl& level, const engine::GameObject& map,
+                 const GunMuzzles& muzzles, ContentReport& report) {
   const std::vector<SceneryBox> boxes = ObstacleBoxes(map);
+  CheckGunPoints(levelPath, levelRoot, boxes, muzzles, report);
   const engine::GameObject* at = level.playerSpawnPoint.Get();
   for (size_t w = 0; w < level.waveDatas.size(); ++w) {
     const WaveData& wave = level.waveDatas[w];
@@ -292,6 +343,7 @@ void CheckTemplates(engine::World& world, const std::set<std::string>& templates
                     ContentReport& report) {
   auto& loader = world.Service<engine::Templates>();
   std::map<std::string, const engine::GameObject*> maps;  // each map's prototype, once
+  const GunMuzzles muzzles = MachineGunMuzzles(loader, templates);
   for (const auto& path : templates) {
     ++report.templates;
     const engine::GameObject* prototype = loader.Load(path);
@@ -314,7 +366,7 @@ void CheckTemplates(engine::World& world, const std::set<std::string>& templates
                                                 IsPresent(map) ? "cannot be read" : "is missing"));
       }
     }
-    if (known->second) CheckLayout(path, *prototype, *level, *known->second, report);
+    if (known->second) CheckLayout(path, *prototype, *level, *known->second, muzzles, report);
   }
 }
 

@@ -712,7 +712,9 @@ LEVELS[9] = dict(
                        E(2, "Soldier2", "Rubble_East:W", run=True, spawn="East"),
                        E(3, "Soldier3", "Monument:W", spawn="Centre"),
                        E(4, "Soldier4", "Market_Stalls", spawn="West"),
-                       E(5, "BlackSoldier", "TownHall_Porch:W", weapon="Machinegun",
+                       # The monument hides the town hall's porch from the gun
+                       # nest: its defenders hold the steps, in the gun's sight.
+                       E(5, "BlackSoldier", "TownHall_Steps:E", weapon="Machinegun",
                          spawn="East")),
                      G(1.0, E(6, "Flamethrower", "Nest_Flame", run=True, spawn="Centre"),
                        E(7, "Soldier2", "Rubble_West:W", spawn="West", move=True),
@@ -723,7 +725,7 @@ LEVELS[9] = dict(
                          spawn="West"),
                        E(3, "Soldier3", "Rubble_West:E", run=True, spawn="West"),
                        E(4, "Soldier1", "Rubble_East", run=True, spawn="East")),
-                     G(1.0, E(5, "Officer", "TownHall_Porch:W", spawn="Centre", hp=200),
+                     G(1.0, E(5, "Officer", "TownHall_Steps:W", spawn="Centre", hp=200),
                        E(6, "Soldier4", "Rubble_East:E", spawn="East", move=True),
                        E(7, "BlackSoldier", "Market_Stalls:W", spawn="West", move=True))]),
     ],

@@ -15,6 +15,7 @@ swivels. The rocket launcher lies ready at a rocket point, loaded with the
 rocket it shows until it is fired.
 """
 import json
+import math
 
 from make_soldier_content import write
 
@@ -270,17 +271,22 @@ MACHINE_GUNS = {
     "MG_Anvil": dict(barrel=0.8, jacket=None, mag=("belt", 0.18), steel=BLUED, wood=WALNUT,
                      spread=1.0, note="a heavy-barrelled gun with a large ammunition box"),
 }
-TRIPOD_HEIGHT = 0.85  # the gun assembly's pivot above the ground: a man kneeling behind cover
+# The gun assembly's pivot above the ground: the gunner stands at the gun, so
+# its barrel clears a gun pit's wall (0.9 m) and waist-high sandbags (1 m).
+TRIPOD_HEIGHT = 1.15
+LEG_LEAN = 35  # degrees out from the pivot down to the ground
 
 
 def machine_gun(wid, p):
     steel, wood = p["steel"], p["wood"]
     legs = []
     for i, yaw in enumerate((0, 120, 240)):
-        # Each leg leans out 35 degrees from the pivot down to the ground.
+        # Each leg leans out LEG_LEAN degrees from the pivot down to the ground.
+        length = TRIPOD_HEIGHT / math.cos(math.radians(LEG_LEAN))
+        reach = round(length / 2 * math.sin(math.radians(LEG_LEAN)), 3)
         legs.append({"name": "Leg%d" % i, "position": [0, TRIPOD_HEIGHT, 0], "rotation": [0, yaw + 180, 0],
-                     "children": [shape("Tube", CYLINDER, (0.03, 1.0, 0.03), OLIVE,
-                                        (0, -0.42, 0.29), [-35, 0, 0])]})
+                     "children": [shape("Tube", CYLINDER, (0.03, round(length, 3), 0.03), OLIVE,
+                                        (0, -TRIPOD_HEIGHT / 2, reach), [-LEG_LEAN, 0, 0])]})
     y = 0.06
     front = 0.25 + p["barrel"]
     gun = [

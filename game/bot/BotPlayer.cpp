@@ -69,6 +69,16 @@ void BotPlayer::PressAt(BotFrame& frame, Finger finger, glm::vec2 at, double tim
   pressedAt_ = time;
 }
 
+void BotPlayer::LeanOut(BotFrame& frame, const ScreenView& view, BotAction action, double time) {
+  // One finger: it comes off whatever it holds first, and goes out next frame.
+  if (finger_ != Finger::Up) {
+    Lift(frame);
+    return;
+  }
+  PressAt(frame, Finger::Fire, view.fire.Centre(), time);
+  frame.action = action;
+}
+
 void BotPlayer::Tap(BotFrame& frame, const ScreenButton& button, BotAction action, double time) {
   // One finger: it comes off whatever it holds first, and taps next frame.
   if (finger_ != Finger::Up) {
@@ -173,6 +183,12 @@ BotFrame BotPlayer::Think(const ScreenView& view, double time) {
     Lift(frame);
     return frame;
   }
+  // An offer that holds the mission back is declined: the bot plays with its
+  // own weapons, and the advert a trial asks for may never come.
+  if (view.skipOffer.shown) {
+    Tap(frame, view.skipOffer, BotAction::Wait, time);
+    return frame;
+  }
   if (!view.inMission || !view.controlsShown) {
     Lift(frame);
     return frame;
@@ -187,8 +203,10 @@ BotFrame BotPlayer::Think(const ScreenView& view, double time) {
   if (target) {
     frame.target = target->screen;
     lastSeen_ = time;
+    seenOne_ = true;
     sweeping_ = false;
   }
+  const bool recalls = !target && seenOne_ && time - lastSeen_ < kRecall;
   const bool lowHealth =
       view.health && maxHealth_ > 0 &&
       static_cast<float>(*view.health) < static_cast<float>(maxHealth_) * kHealShare;
@@ -201,8 +219,12 @@ BotFrame BotPlayer::Think(const ScreenView& view, double time) {
     // Leaning out: the buttons of cover are hidden, so what the weapon does
     // was read before going out.
     if (!target && view.fire.shown && !empty && time < peekUntil_) {
-      // Looking round the cover's edge: the lean-out shows what cover hides.
-      Sweep(frame, view, time);
+      // Looking round the cover's edge: the lean-out shows what cover hides,
+      // where the enemy was a moment ago or, long after, all round.
+      if (recalls)
+        frame.action = BotAction::Look;
+      else
+        Sweep(frame, view, time);
       return frame;
     }
     if (!view.fire.shown || !target || empty || (lowHealth && view.medKits > 0))
@@ -264,30 +286,26 @@ BotFrame BotPlayer::Think(const ScreenView& view, double time) {
   // would call off the way back. Hurt, with a med kit, it stays down to heal.
   const bool inCover = view.heal.shown || view.reload.shown;
   const bool staysDown = lowHealth && view.medKits > 0;
-  if (target && view.fire.shown && inCover && !staysDown && !empty && !view.reloadDialShown &&
-      time >= duckUntil_ && time >= nextShot_) {
-    if (finger_ != Finger::Up) {
-      Lift(frame);
-      return frame;
-    }
-    PressAt(frame, Finger::Fire, view.fire.Centre(), time);
-    frame.action = releaseToShoot_ ? BotAction::Aim : BotAction::Fire;
+  const bool canLeanOut =
+      view.fire.shown && inCover && !staysDown && !empty && !view.reloadDialShown;
+  if (target && canLeanOut && time >= duckUntil_ && time >= nextShot_) {
+    LeanOut(frame, view, releaseToShoot_ ? BotAction::Aim : BotAction::Fire, time);
     return frame;
   }
-  if (!target && time - lastSeen_ >= kLookAfter) {
+  if (recalls && canLeanOut && time >= duckUntil_ && time >= nextShot_) {
+    // He was just here: out again where he was, the view held on the spot.
+    LeanOut(frame, view, BotAction::Look, time);
+    peekUntil_ = time + kPeekTime;
+    return frame;
+  }
+  if (!target && !recalls && time - lastSeen_ >= kLookAfter) {
     // Nobody in sight for a while: lean out and look from there, then from
     // cover again, in turn.
     const double quiet = time - lastSeen_ - kLookAfter;
     const double cycle = std::fmod(quiet, kPeekEvery);
-    if (view.fire.shown && inCover && !staysDown && !empty && !view.reloadDialShown &&
-        cycle >= kPeekEvery - kPeekTime && quiet >= kPeekEvery - kPeekTime) {
-      if (finger_ != Finger::Up) {
-        Lift(frame);
-        return frame;
-      }
-      PressAt(frame, Finger::Fire, view.fire.Centre(), time);
+    if (canLeanOut && cycle >= kPeekEvery - kPeekTime && quiet >= kPeekEvery - kPeekTime) {
+      LeanOut(frame, view, BotAction::Look, time);
       peekUntil_ = time + kPeekTime;
-      frame.action = BotAction::Look;
       return frame;
     }
     Sweep(frame, view, time);

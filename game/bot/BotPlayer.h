@@ -92,6 +92,10 @@ class BotPlayer {
   // kPeekTime to look from beside the cover (firing, as leaning out does).
   static constexpr double kPeekEvery = 6.0;
   static constexpr double kPeekTime = 1.5;
+  // An enemy lost from sight this recently is still where he was: the bot
+  // keeps the view on that spot and leans out there again, instead of
+  // sweeping the view away from him.
+  static constexpr double kRecall = 5.0;
 
   BotFrame Think(const ScreenView& view, double time);
 
@@ -107,6 +111,9 @@ class BotPlayer {
   BotFrame& LetGo(BotFrame& frame, BotAction action);
   void PressAt(BotFrame& frame, Finger finger, glm::vec2 at, double time);
   void Tap(BotFrame& frame, const ScreenButton& button, BotAction action, double time);
+  // Holds the fire area to lean out (the finger lifted first when it holds
+  // something else).
+  void LeanOut(BotFrame& frame, const ScreenView& view, BotAction action, double time);
   // Moves the finger so the view turns the crosshair towards `target`.
   void DragTowards(BotFrame& frame, const ScreenView& view, glm::vec2 target);
   void Sweep(BotFrame& frame, const ScreenView& view, double time);
@@ -123,6 +130,7 @@ class BotPlayer {
   double pressedAt_ = 0.0;
   double duckUntil_ = -1.0;
   double lastSeen_ = -1.0;  // when an enemy was last in sight
+  bool seenOne_ = false;    // whether one has been in sight at all
   double lookStart_ = 0.0;
   bool sweeping_ = false;
   double nextGrenade_ = 0.0;

@@ -20,7 +20,9 @@
 #include "game/mission/LevelControl.h"
 #include "game/player/BodyPartControl.h"
 #include "game/ui/GamePlayMenu.h"
+#include "game/ui/GamePlayUIManager.h"
 #include "game/ui/PlayerUIControl.h"
+#include "game/ui/TryWeaponPanelControl.h"
 #include "game/ui/WeaponUIEquipment.h"
 
 namespace game::bot {
@@ -72,6 +74,14 @@ bool Within(const engine::Transform& t, const engine::Transform& root) {
   return false;
 }
 
+// The skip button of the trial offer while the offer is on screen.
+ScreenButton ReadOffer(engine::World& world) {
+  const auto* hud = dynamic_cast<const GamePlayUIManager*>(MissionLinks::Of(world).hud.Get());
+  const engine::GameObject* panel = hud ? hud->goTryWeaponPanel.Get() : nullptr;
+  const auto* offer = panel ? panel->GetComponent<TryWeaponPanelControl>() : nullptr;
+  return offer ? ButtonOf(ObjectOf(offer->skipBtn)) : ScreenButton{};
+}
+
 }  // namespace
 
 void HudScreenReader::Read(engine::World& world, ScreenView& view) {
@@ -79,6 +89,7 @@ void HudScreenReader::Read(engine::World& world, ScreenView& view) {
   view.weapons.clear();
   view.inMission = false;
   view.controlsShown = false;
+  view.skipOffer = ReadOffer(world);
   const engine::Camera* camera = engine::Camera::Main(world);
   if (!camera) return;
   view.size = {static_cast<float>(camera->pixelWidth()), static_cast<float>(camera->pixelHeight())};

@@ -44,6 +44,9 @@ struct ScreenView {
   glm::vec2 crosshair{0.0f};  // where shots go
   bool inMission = false;     // the mission HUD is up
   bool controlsShown = false;
+  // The skip button of an offer that holds the mission back until it is
+  // answered (a weapon to try before the first wave).
+  ScreenButton skipOffer;
   ScreenButton fire;  // the fire area
   ScreenButton reload;
   ScreenButton heal;

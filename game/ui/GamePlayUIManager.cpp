@@ -2,13 +2,16 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Log.h"
 #include "engine/resources/Templates.h"
 #include "engine/ui/Image.h"
 #include "game/data/DataController.h"
 #include "game/mission/GameManager.h"
+#include "game/mission/LevelControl.h"
 #include "game/ui/AudioController.h"
 #include "game/ui/IntroPanelManager.h"
 #include "game/ui/LocalizationManager.h"
+#include "game/ui/TryWeaponPanelControl.h"
 
 namespace game {
 namespace {
@@ -92,14 +95,24 @@ engine::Routine GamePlayUIManager::LoadTrialIcon(WeaponInGameData weapon, std::i
 }
 
 engine::GameObject* GamePlayUIManager::GetTryWeaponPanel(std::shared_ptr<const engine::Sprite> icon,
-                                                         const WeaponInGameData& /*data*/,
-                                                         std::int32_t /*tagId*/) {
+                                                         const WeaponInGameData& data,
+                                                         std::int32_t tagId) {
   engine::GameObject* panel =
       GetWorld().Service<engine::Templates>().Instantiate(tryWeaponPanel, &GetGameObject());
   if (!panel) return nullptr;
-  if (engine::GameObject* iconObject = panel->FindChild("Icon"))
-    if (auto* image = iconObject->GetComponent<engine::Image>()) image->SetSprite(std::move(icon));
-  panel->SetActive(true);
+  auto* control = panel->GetComponent<TryWeaponPanelControl>();
+  if (!control) {
+    // An offer nobody can answer would hold the first wave back for good.
+    engine::Log::Warning("GamePlayUIManager: no TryWeaponPanelControl in {}", tryWeaponPanel);
+    GetWorld().Destroy(*panel);
+    if (GameManager* game = GameManager::Instance()) {
+      game->DontTryWeapon();
+      if (LevelControl* level = game->levelControl.Get()) level->StartWave();
+    }
+    return nullptr;
+  }
+  goTryWeaponPanel = panel;
+  control->SetUp(std::move(icon), data, tagId);
   return panel;
 }
 

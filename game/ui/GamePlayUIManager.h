@@ -33,6 +33,8 @@ class GamePlayUIManager : public engine::Component, public IMissionHud {
   std::string tryWeaponPanel = "UI/TryWeaponPanel";
   std::string unlockWeaponPanel = "UI/UnlockWeaponPanel";
   std::string introPanel = "UI/IntroPanel";
+  // The trial offer on show, once one has been made.
+  engine::Handle<engine::GameObject> goTryWeaponPanel;
 
   template <typename F>
   static void Describe(F& f) {

@@ -9,6 +9,7 @@
 #include "game/ui/IntroPanelManager.h"
 #include "game/ui/KeyEffectHud.h"
 #include "game/ui/PlayerUIControl.h"
+#include "game/ui/TryWeaponPanelControl.h"
 #include "game/ui/WeaponUIEquipment.h"
 
 namespace game {
@@ -28,6 +29,7 @@ void RegisterHudComponents() {
   r.Register<GamePlayUIManager>();
   r.Register<IntroPanelManager>();
   r.Register<KeyEffectHud>();
+  r.Register<TryWeaponPanelControl>();
 }
 
 }  // namespace game

@@ -85,6 +85,15 @@ std::vector<ScreenCase> Cases() {
         {"an enemy in sight: lean out", std::nullopt, v, BotAction::Fire, v.fire.Centre()});
   }
   {
+    // The offer of a weapon to try stands over the screen before the first
+    // wave, and nothing starts until it is answered.
+    ScreenView v = cover;
+    v.controlsShown = false;
+    v.skipOffer = At(700.0f, 500.0f);
+    cases.push_back({"an offer holds the mission: skip it", std::nullopt, v, BotAction::Wait,
+                     At(700, 500).Centre()});
+  }
+  {
     ScreenView v = cover;
     v.enemies = {Enemy(600, 1000)};
     v.fire.shown = false;
@@ -378,6 +387,39 @@ TEST(BotPlayer, LooksAroundWhenNobodyShowsAndSameScreensGiveSameTouches) {
   }
   EXPECT_GT(looks, 0);
   EXPECT_GT(sideways, 60.0f);  // the view was dragged round for over a second
+}
+
+TEST(BotPlayer, AnEnemyJustLostIsLookedForWhereHeWasNotSweptAway) {
+  ScreenView seen = Cover();
+  seen.enemies = {Enemy(540, 960)};
+  BotPlayer bot;
+  double time = 0.0;
+  ASSERT_EQ(bot.Think(seen, time).action, BotAction::Fire);
+  time += kFrame;
+  Frames(bot, seen, time, 1.0);
+  // He ducks out of sight; the bot goes back into cover.
+  const ScreenView gone = Cover();
+  ASSERT_EQ(bot.Think(gone, time).action, BotAction::Duck);
+  time += kFrame;
+  // Until the recall runs out it leans out again and holds the view still:
+  // no drag moves the finger off the fire area.
+  int leanOuts = 0;
+  for (const BotFrame& f : Frames(bot, gone, time, 1.0 + BotPlayer::kRecall - kFrame)) {
+    for (int k = 0; k < f.touchCount; ++k) {
+      EXPECT_NE(static_cast<int>(f.touches[k].kind), static_cast<int>(TouchKind::Move));
+      if (f.touches[k].kind == TouchKind::Press) {
+        EXPECT_EQ(f.touches[k].at, gone.fire.Centre());
+        ++leanOuts;
+      }
+    }
+  }
+  EXPECT_GE(leanOuts, 2);
+  // Long after, it sweeps the view round again.
+  int drags = 0;
+  for (const BotFrame& f : Frames(bot, gone, time, 1.0 + BotPlayer::kRecall + 4.0))
+    for (int k = 0; k < f.touchCount; ++k)
+      if (f.touches[k].kind == TouchKind::Move) ++drags;
+  EXPECT_GT(drags, 30);
 }
 
 }  // namespace

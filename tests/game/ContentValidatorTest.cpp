@@ -234,6 +234,38 @@ TEST_F(ContentValidatorTest, AMissionWhoseWayOrSightIsBlockedBySceneryIsReported
   }
 }
 
+// A gun point a little behind a wall of the given height, on a map of its own.
+TEST_F(ContentValidatorTest, AMachineGunThatWouldFireIntoItsOwnCoverIsReported) {
+  const auto map = [](float height) {
+    return R"({"name": "Map_9", "children": [
+      {"name": "Parapet", "layer": "Obstacle", "position": [0, )" +
+           std::to_string(height / 2.0f) + R"(, 10], "scale": [3, )" + std::to_string(height) +
+           R"(, 0.8], "components": [{"type": "BoxCollider"}]}]})";
+  };
+  const std::string level = R"({"name": "Level_9", "components": [{"type": "LevelControl",
+    "fields": {"mapID": 9}}], "children": [
+    {"name": "Gun", "template": "Weapon/MachineGunPoint", "position": [0, 0, 9.1]}]})";
+  struct Case {
+    const char* name;
+    float wall;
+    bool reported;
+  };
+  const Case cases[] = {
+      {"waist-high sandbags: the barrel clears them", 1.0f, false},
+      {"a wall at the gunner's chest: the gun fires into it", 1.4f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshCopy();
+    Write("Map/Map_9.json", map(c.wall))(copy.path());
+    Write("Level/Level_9.json", level)(copy.path());
+    const ContentReport report = Validate();
+    EXPECT_EQ(Mentions(report, "Level/Level_9: the gun Weapon/MG_Anvil at Gun fires into Parapet"),
+              c.reported)
+        << ::testing::PrintToString(report.problems);
+  }
+}
+
 TEST_F(ContentValidatorTest, AGoodAnimationControllerIsLoadedAndCounted) {
   const int authored = Validate().animations;
   Write("Animation/Stand.json",

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,7 +14,9 @@
 #include "engine/core/Log.h"
 #include "engine/resources/TextAssets.h"
 #include "game/core/GameConstain.h"
+#include "game/mission/FightLinks.h"
 #include "game/mission/GameManager.h"
+#include "game/ui/TryWeaponPanelControl.h"
 
 namespace game::level_test {
 namespace {
@@ -173,6 +176,75 @@ TEST_F(GameManagerTest, TrialWeaponIsOfferedOnlyWhenNotOwned) {
   EXPECT_TRUE(hud->trials.empty());
   gm.levelData.TryWeapon = KeyValue("", "0");
   EXPECT_FALSE(gm.CheckShowTryWeapopPopUp());
+}
+
+// An advert that pays, or one that is never ready (the request is dropped).
+class TrialAdverts : public engine::Component, public IRewardedAdverts {
+  ENGINE_COMPONENT(TrialAdverts)
+  bool pays = false;
+  std::vector<std::string> asked;
+  void ShowRewarded(std::string_view placement, std::function<void()> onReward,
+                    std::function<void()>) override {
+    asked.emplace_back(placement);
+    if (pays && onReward) onReward();
+  }
+
+ protected:
+  void OnCreate() override { FightLinks::Of(GetWorld()).adverts.Set(*this, *this); }
+};
+
+TEST_F(GameManagerTest, TheTrialPanelsButtonsAnswerTheOfferAndStartTheWave) {
+  struct Case {
+    std::string name;
+    bool advertPays;
+    bool pressTry;  // else skip
+    bool waveStarts;
+    bool withTrialWeapon;
+    bool panelStays;
+  };
+  const Case cases[] = {
+      {"skip: the player's own weapons", false, false, true, false, false},
+      {"try, the advert not ready: the offer stays open", false, true, false, false, true},
+      {"try, the advert watched: the trial weapon", true, true, true, true, false},
+  };
+  std::int32_t run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (run++ > 0) LeaveMission();
+    player->calls.clear();
+    PlayerPrefs::SetInt("SHOW_INTRO_1", 1);
+    GameManager& gm = StartMission(1, 0, false);
+    gm.levelData.TryWeapon = KeyValue("2_2", "1");
+    SceneLoaded();
+    ASSERT_EQ(hud->trials.size(), static_cast<size_t>(run));
+    const WeaponInGameData* rifle = data->GetWeaponIngameData(WeaponType::Sniper, 2);
+    ASSERT_NE(rifle, nullptr);
+    auto& adverts = world.CreateObject("Adverts").AddComponent<TrialAdverts>();
+    adverts.pays = c.advertPays;
+    // The panel the HUD shows, as the content makes it.
+    engine::GameObject* panel = world.Service<engine::Templates>().Instantiate("UI/TryWeaponPanel");
+    ASSERT_NE(panel, nullptr);
+    auto* offer = panel->GetComponent<TryWeaponPanelControl>();
+    ASSERT_NE(offer, nullptr);
+    offer->SetUp(nullptr, *rifle, 1);
+    world.Frame();
+    engine::Button* button = (c.pressTry ? offer->tryBtn : offer->skipBtn).Get();
+    ASSERT_NE(button, nullptr);
+    button->onClick.Invoke();
+    Wait(0.5);
+    EXPECT_EQ(!player->covers.empty(), c.waveStarts);
+    const bool armed = std::find(player->calls.begin(), player->calls.end(),
+                                 "Weapon:" + rifle->ID) != player->calls.end();
+    EXPECT_EQ(armed, c.withTrialWeapon);
+    EXPECT_EQ(panel->activeSelf(), c.panelStays);
+    WeaponInGameData kept;
+    std::int32_t index = -1;
+    // Only skipping forgets the offer; a trial keeps it, the open offer too.
+    EXPECT_EQ(gm.IsTryWeapon(kept, index), c.pressTry);
+    EXPECT_EQ(adverts.asked.size(), c.pressTry ? 1u : 0u);
+    world.Destroy(adverts.GetGameObject());
+    world.Destroy(*panel);
+  }
 }
 
 TEST_F(GameManagerTest, PlaysLevelOneThroughToTheWin) {
