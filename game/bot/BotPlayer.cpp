@@ -88,6 +88,12 @@ void BotPlayer::DragTowards(BotFrame& frame, const ScreenView& view, glm::vec2 t
   frame.Add(TouchKind::Move, fingerAt_);
 }
 
+void BotPlayer::TurnOnto(BotFrame& frame, const ScreenView& view, glm::vec2 target, double time) {
+  if (finger_ == Finger::Up) PressAt(frame, Finger::Aim, view.size * kAimArea, time);
+  DragTowards(frame, view, target);
+  frame.action = BotAction::Turn;
+}
+
 bool BotPlayer::OnTarget(const ScreenView& view, glm::vec2 target) const {
   return glm::length(target - view.crosshair) <= kOnTarget * view.size.y;
 }
@@ -209,7 +215,8 @@ BotFrame BotPlayer::Think(const ScreenView& view, double time) {
       return LetGo(frame, BotAction::Duck);
     DragTowards(frame, view, target->screen);
     if (releaseToShoot_) {
-      if (time - pressedAt_ >= kSettle && OnTarget(view, target->screen)) {
+      if (time - pressedAt_ >= kSettle &&
+          glm::length(target->screen - view.crosshair) <= kScopeOnTarget * view.size.y) {
         nextShot_ = time + kAfterShot;
         return LetGo(frame, BotAction::Shoot);
       }
@@ -243,9 +250,7 @@ BotFrame BotPlayer::Think(const ScreenView& view, double time) {
         Tap(frame, view.grenade, BotAction::Grenade, time);
         return frame;
       }
-      if (finger_ == Finger::Up) PressAt(frame, Finger::Aim, view.size * kAimArea, time);
-      DragTowards(frame, view, *group);
-      frame.action = BotAction::Turn;
+      TurnOnto(frame, view, *group, time);
       return frame;
     }
   }
@@ -266,6 +271,13 @@ BotFrame BotPlayer::Think(const ScreenView& view, double time) {
   const bool staysDown = lowHealth && view.medKits > 0;
   if (target && view.fire.shown && inCover && !staysDown && !empty && !view.reloadDialShown &&
       time >= duckUntil_ && time >= nextShot_) {
+    // The scope shows a narrow cone round the crosshair: turn onto the target
+    // from cover first, or it is not in the scope's picture at all.
+    if (releaseToShoot_ &&
+        glm::length(target->screen - view.crosshair) > kScopeLead * view.size.y) {
+      TurnOnto(frame, view, target->screen, time);
+      return frame;
+    }
     if (finger_ != Finger::Up) {
       Lift(frame);
       return frame;

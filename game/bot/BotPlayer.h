@@ -75,6 +75,11 @@ class BotPlayer {
   // before letting go fires.
   static constexpr double kSettle = 0.6;
   static constexpr double kAfterShot = 0.9;
+  // The sniper rifle leans out only with the target this near the crosshair
+  // (a share of the screen's height): well inside what the scope shows.
+  static constexpr float kScopeLead = 0.06f;
+  // A scope magnifies: the shot waits for the crosshair this near the chest.
+  static constexpr float kScopeOnTarget = 0.008f;
   // Health share under which the bot ducks and heals.
   static constexpr float kHealShare = 0.5f;
   // Three enemies within this share of the screen's width of one another,
@@ -109,6 +114,8 @@ class BotPlayer {
   void Tap(BotFrame& frame, const ScreenButton& button, BotAction action, double time);
   // Moves the finger so the view turns the crosshair towards `target`.
   void DragTowards(BotFrame& frame, const ScreenView& view, glm::vec2 target);
+  // In cover: puts the finger on the aim area and drags the view onto `target`.
+  void TurnOnto(BotFrame& frame, const ScreenView& view, glm::vec2 target, double time);
   void Sweep(BotFrame& frame, const ScreenView& view, double time);
   bool OnTarget(const ScreenView& view, glm::vec2 target) const;
   const WeaponButton* Equipped(const ScreenView& view) const;

@@ -22,6 +22,8 @@ class GameConstain {
   static constexpr std::string_view COVER_DIRECTION = "cover_direction";
   static constexpr std::string_view COVER_HEIGHT = "cover_height";
   static constexpr std::string_view AIM = "aim";
+  // Rises from a low cover or steps past a high one's edge.
+  static constexpr std::string_view LEAN_OUT = "lean_out";
   static constexpr std::string_view RELOAD = "reload";
   static constexpr std::string_view RELOAD_TYPE = "reload_type";
   static constexpr std::string_view GRENADE = "grenade";
