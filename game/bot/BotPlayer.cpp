@@ -58,6 +58,7 @@ void BotPlayer::Lift(BotFrame& frame) {
 
 BotFrame& BotPlayer::LetGo(BotFrame& frame, BotAction action) {
   Lift(frame);
+  lastAim_.reset();
   frame.action = action;
   return frame;
 }
@@ -79,8 +80,8 @@ void BotPlayer::Tap(BotFrame& frame, const ScreenButton& button, BotAction actio
   frame.action = action;
 }
 
-void BotPlayer::DragTowards(BotFrame& frame, const ScreenView& view, glm::vec2 target) {
-  glm::vec2 step = (target - view.crosshair) * kAimGain;
+void BotPlayer::DragTowards(BotFrame& frame, const ScreenView& view, glm::vec2 target, float gain) {
+  glm::vec2 step = (target - view.crosshair) * gain;
   const float length = glm::length(step);
   if (length > kMaxDragPerFrame) step *= kMaxDragPerFrame / length;
   if (length <= 0.0f) return;
@@ -213,16 +214,24 @@ BotFrame BotPlayer::Think(const ScreenView& view, double time) {
     }
     if (!view.fire.shown || !target || empty || (lowHealth && view.medKits > 0))
       return LetGo(frame, BotAction::Duck);
-    DragTowards(frame, view, target->screen);
     if (releaseToShoot_) {
-      if (time - pressedAt_ >= kSettle &&
+      // The scope magnifies the picture, so the hand moves more gently, and
+      // the shot waits until the picture has stopped sliding: the view goes
+      // on turning a little after the finger stops.
+      const bool steady =
+          lastAim_ && glm::length(target->screen - *lastAim_) <= kSteady * view.size.y;
+      lastAim_ = target->screen;
+      if (time - pressedAt_ >= kSettle && steady &&
           glm::length(target->screen - view.crosshair) <= kScopeOnTarget * view.size.y) {
         nextShot_ = time + kAfterShot;
+        lastAim_.reset();
         return LetGo(frame, BotAction::Shoot);
       }
+      DragTowards(frame, view, target->screen, kScopeAimGain);
       frame.action = BotAction::Aim;
       return frame;
     }
+    DragTowards(frame, view, target->screen);
     // The bar starts again with each lean-out: what shows before it has
     // settled is the last one's.
     const bool exposed = time - pressedAt_ >= kSettle && (view.danger || view.alarm >= kAlarmDuck);

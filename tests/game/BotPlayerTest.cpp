@@ -285,6 +285,9 @@ TEST(BotPlayer, SniperLetsGoOnlyOnceSettledAndOnTarget) {
   ScreenView off = out;
   off.enemies = {Enemy(900, 960)};
   EXPECT_EQ(bot.Think(off, time += kFrame).action, BotAction::Aim);
+  // On target, but the picture has only just slid there: the view is still
+  // turning, so it waits a frame for it to hold still.
+  EXPECT_EQ(bot.Think(out, time += kFrame).action, BotAction::Aim);
   const BotFrame shot = bot.Think(out, time += kFrame);
   EXPECT_EQ(shot.action, BotAction::Shoot);
   ASSERT_EQ(shot.touchCount, 1);
