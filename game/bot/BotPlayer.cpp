@@ -58,6 +58,7 @@ void BotPlayer::Lift(BotFrame& frame) {
 
 BotFrame& BotPlayer::LetGo(BotFrame& frame, BotAction action) {
   Lift(frame);
+  lastAim_.reset();
   frame.action = action;
   return frame;
 }
@@ -89,13 +90,19 @@ void BotPlayer::Tap(BotFrame& frame, const ScreenButton& button, BotAction actio
   frame.action = action;
 }
 
-void BotPlayer::DragTowards(BotFrame& frame, const ScreenView& view, glm::vec2 target) {
-  glm::vec2 step = (target - view.crosshair) * kAimGain;
+void BotPlayer::DragTowards(BotFrame& frame, const ScreenView& view, glm::vec2 target, float gain) {
+  glm::vec2 step = (target - view.crosshair) * gain;
   const float length = glm::length(step);
   if (length > kMaxDragPerFrame) step *= kMaxDragPerFrame / length;
   if (length <= 0.0f) return;
   fingerAt_ += step;
   frame.Add(TouchKind::Move, fingerAt_);
+}
+
+void BotPlayer::TurnOnto(BotFrame& frame, const ScreenView& view, glm::vec2 target, double time) {
+  if (finger_ == Finger::Up) PressAt(frame, Finger::Aim, view.size * kAimArea, time);
+  DragTowards(frame, view, target);
+  frame.action = BotAction::Turn;
 }
 
 bool BotPlayer::OnTarget(const ScreenView& view, glm::vec2 target) const {
@@ -229,15 +236,24 @@ BotFrame BotPlayer::Think(const ScreenView& view, double time) {
     }
     if (!view.fire.shown || !target || empty || (lowHealth && view.medKits > 0))
       return LetGo(frame, BotAction::Duck);
-    DragTowards(frame, view, target->screen);
     if (releaseToShoot_) {
-      if (time - pressedAt_ >= kSettle && OnTarget(view, target->screen)) {
+      // The scope magnifies the picture, so the hand moves more gently, and
+      // the shot waits until the picture has stopped sliding: the view goes
+      // on turning a little after the finger stops.
+      const bool steady =
+          lastAim_ && glm::length(target->screen - *lastAim_) <= kSteady * view.size.y;
+      lastAim_ = target->screen;
+      if (time - pressedAt_ >= kSettle && steady &&
+          glm::length(target->screen - view.crosshair) <= kScopeOnTarget * view.size.y) {
         nextShot_ = time + kAfterShot;
+        lastAim_.reset();
         return LetGo(frame, BotAction::Shoot);
       }
+      DragTowards(frame, view, target->screen, kScopeAimGain);
       frame.action = BotAction::Aim;
       return frame;
     }
+    DragTowards(frame, view, target->screen);
     // The bar starts again with each lean-out: what shows before it has
     // settled is the last one's.
     const bool exposed = time - pressedAt_ >= kSettle && (view.danger || view.alarm >= kAlarmDuck);
@@ -265,9 +281,7 @@ BotFrame BotPlayer::Think(const ScreenView& view, double time) {
         Tap(frame, view.grenade, BotAction::Grenade, time);
         return frame;
       }
-      if (finger_ == Finger::Up) PressAt(frame, Finger::Aim, view.size * kAimArea, time);
-      DragTowards(frame, view, *group);
-      frame.action = BotAction::Turn;
+      TurnOnto(frame, view, *group, time);
       return frame;
     }
   }
@@ -289,6 +303,13 @@ BotFrame BotPlayer::Think(const ScreenView& view, double time) {
   const bool canLeanOut =
       view.fire.shown && inCover && !staysDown && !empty && !view.reloadDialShown;
   if (target && canLeanOut && time >= duckUntil_ && time >= nextShot_) {
+    // The scope shows a narrow cone round the crosshair: turn onto the target
+    // from cover first, or it is not in the scope's picture at all.
+    if (releaseToShoot_ &&
+        glm::length(target->screen - view.crosshair) > kScopeLead * view.size.y) {
+      TurnOnto(frame, view, target->screen, time);
+      return frame;
+    }
     LeanOut(frame, view, releaseToShoot_ ? BotAction::Aim : BotAction::Fire, time);
     return frame;
   }

@@ -75,6 +75,15 @@ class BotPlayer {
   // before letting go fires.
   static constexpr double kSettle = 0.6;
   static constexpr double kAfterShot = 0.9;
+  // The sniper rifle leans out only with the target this near the crosshair
+  // (a share of the screen's height): well inside what the scope shows.
+  static constexpr float kScopeLead = 0.06f;
+  // A scope magnifies: the shot waits for the crosshair this near the chest.
+  static constexpr float kScopeOnTarget = 0.004f;
+  // In the scope: a third of the drag, and the target still to within this
+  // share of the screen's height from one frame to the next before the shot.
+  static constexpr float kScopeAimGain = kAimGain / 3.0f;
+  static constexpr float kSteady = 0.001f;
   // Health share under which the bot ducks and heals.
   static constexpr float kHealShare = 0.5f;
   // Three enemies within this share of the screen's width of one another,
@@ -115,7 +124,10 @@ class BotPlayer {
   // something else).
   void LeanOut(BotFrame& frame, const ScreenView& view, BotAction action, double time);
   // Moves the finger so the view turns the crosshair towards `target`.
-  void DragTowards(BotFrame& frame, const ScreenView& view, glm::vec2 target);
+  void DragTowards(BotFrame& frame, const ScreenView& view, glm::vec2 target,
+                   float gain = kAimGain);
+  // In cover: puts the finger on the aim area and drags the view onto `target`.
+  void TurnOnto(BotFrame& frame, const ScreenView& view, glm::vec2 target, double time);
   void Sweep(BotFrame& frame, const ScreenView& view, double time);
   bool OnTarget(const ScreenView& view, glm::vec2 target) const;
   const WeaponButton* Equipped(const ScreenView& view) const;
@@ -137,6 +149,7 @@ class BotPlayer {
   double nextSwap_ = 0.0;
   double nextShot_ = 0.0;
   double peekUntil_ = 0.0;
+  std::optional<glm::vec2> lastAim_;  // where the target showed in the scope last frame
   std::int32_t maxHealth_ = 0;
   std::array<std::int32_t, 5> magazines_{};  // the most rounds seen per weapon kind
 };

@@ -90,7 +90,9 @@ void HudScreenReader::Read(engine::World& world, ScreenView& view) {
   view.inMission = false;
   view.controlsShown = false;
   view.skipOffer = ReadOffer(world);
-  const engine::Camera* camera = engine::Camera::Main(world);
+  // The camera whose picture fills the screen: the scope's while the sniper
+  // rifle is up (the mission camera is switched off then), else the main one.
+  const engine::Camera* camera = engine::Camera::Rendering(world);
   if (!camera) return;
   view.size = {static_cast<float>(camera->pixelWidth()), static_cast<float>(camera->pixelHeight())};
   view.crosshair = view.size * 0.5f;

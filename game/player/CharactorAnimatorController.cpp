@@ -45,6 +45,14 @@ float AsFloat(auto value) {
   return static_cast<float>(static_cast<std::int32_t>(value));
 }
 
+// Aiming is done leaned out: risen over a low cover or stepped past a high
+// one's edge (the animator's lean-out layer), so the rifle and its scope clear
+// the cover as the camera does.
+void SetAim(engine::Animator& a, bool active) {
+  a.SetBool(GameConstain::AIM, active);
+  a.SetBool(GameConstain::LEAN_OUT, active);
+}
+
 }  // namespace
 
 void CharactorAnimatorController::OnCreate() {
@@ -87,8 +95,7 @@ void CharactorAnimatorController::Cover() {
 void CharactorAnimatorController::Aim(bool active, CoverType coverHeigth,
                                       CoverDirection coverDirection) {
   if (engine::Animator* a = Anim()) {
-    a->SetBool(GameConstain::AIM, active);
-    if (!active) a->SetBool(GameConstain::LEAN_OUT, false);
+    SetAim(*a, active);
     a->SetFloat(GameConstain::COVER_HEIGHT, AsFloat(coverHeigth));
     a->SetFloat(GameConstain::COVER_DIRECTION, AsFloat(coverDirection));
   }
@@ -96,19 +103,13 @@ void CharactorAnimatorController::Aim(bool active, CoverType coverHeigth,
 
 void CharactorAnimatorController::Aim(bool active, WeaponType weaponType) {
   if (engine::Animator* a = Anim()) {
-    // The player's lean-out: he rises over a low cover or steps beside a high
-    // one, so his chest is as open to enemy fire as his sights are to them.
-    a->SetBool(GameConstain::AIM, active);
-    a->SetBool(GameConstain::LEAN_OUT, active);
+    SetAim(*a, active);
     a->SetFloat(GameConstain::WEAPON_TYPE, AsFloat(weaponType));
   }
 }
 
 void CharactorAnimatorController::Aim(bool active) {
-  if (engine::Animator* a = Anim()) {
-    a->SetBool(GameConstain::AIM, active);
-    if (!active) a->SetBool(GameConstain::LEAN_OUT, false);
-  }
+  if (engine::Animator* a = Anim()) SetAim(*a, active);
 }
 
 void CharactorAnimatorController::Reload(std::int32_t reloadType) {

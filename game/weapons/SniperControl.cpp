@@ -138,6 +138,8 @@ void SniperControl::SetActiveScope(bool isActive) {
     lookAtTarget_.Start(GetWorld().GetTime(), kLookAtDelay);
     return;
   }
+  followAim_.Stop();
+  followingAim_ = false;
   if (!IsActiveScope()) return;
   scope->OnDeActive();
   lookAtTarget_.Stop();
@@ -145,23 +147,34 @@ void SniperControl::SetActiveScope(bool isActive) {
   engine::TweenLocalRotateQuaternion(GetTransform(), glm::identity<glm::quat>(), kLookBackTime);
 }
 
-void SniperControl::LookAtTarget() {
+std::optional<glm::quat> SniperControl::AimRotation() const {
   const IAimCamera* camera = FightLinks::Of(GetWorld()).camera.Get();
-  if (!camera) return;
+  if (!camera) return std::nullopt;
   const glm::vec3 toAim = camera->GetAimTargetPosition() - MuzzlePosition();
-  if (glm::length(toAim) <= 0.0f) return;
-  engine::TweenRotateQuaternion(GetTransform(), engine::Transform::LookRotation(toAim),
-                                kLookAtTime);
+  if (glm::length(toAim) <= 0.0f) return std::nullopt;
+  return engine::Transform::LookRotation(toAim);
+}
+
+void SniperControl::LookAtTarget() {
+  const std::optional<glm::quat> aim = AimRotation();
+  if (!aim) return;
+  engine::TweenRotateQuaternion(GetTransform(), *aim, kLookAtTime);
+  followAim_.Start(GetWorld().GetTime(), kLookAtTime);
 }
 
 void SniperControl::Update() {
   BaseWeaponControl::Update();
   if (lookAtTarget_.Elapsed(GetWorld().GetTime())) LookAtTarget();
+  if (followAim_.Elapsed(GetWorld().GetTime())) followingAim_ = true;
+  if (!followingAim_ || !IsActiveScope()) return;
+  if (const std::optional<glm::quat> aim = AimRotation()) GetTransform().SetRotation(*aim);
 }
 
 void SniperControl::OnDisable() {
   BaseWeaponControl::OnDisable();
   lookAtTarget_.Stop();
+  followAim_.Stop();
+  followingAim_ = false;
 }
 
 }  // namespace game

@@ -6,7 +6,10 @@
 //
 // The scope camera is reached through FightLinks::scope.
 
+#include <glm/gtc/quaternion.hpp>
+
 #include <cstdint>
+#include <optional>
 
 #include "game/core/GameTimeDelay.h"
 #include "game/weapons/BaseWeaponControl.h"
@@ -57,8 +60,15 @@ class SniperControl : public BaseWeaponControl {
                                const engine::RaycastHit& hit);
   void OrdinaryShot(const glm::vec3& origin, const glm::vec3& forward, bool isIgnoreEnemy);
   void LookAtTarget();
+  // The way from the muzzle to the aim point, or nothing without a camera.
+  std::optional<glm::quat> AimRotation() const;
 
   GameTimeDelay lookAtTarget_;
+  // Once the rifle has turned onto the aim point it keeps on it while the
+  // scope is up, so the scope's picture turns with the view that the finger
+  // drags and its centre stays where the shot goes.
+  GameTimeDelay followAim_;
+  bool followingAim_ = false;
 };
 
 }  // namespace game

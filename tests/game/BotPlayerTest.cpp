@@ -294,6 +294,9 @@ TEST(BotPlayer, SniperLetsGoOnlyOnceSettledAndOnTarget) {
   ScreenView off = out;
   off.enemies = {Enemy(900, 960)};
   EXPECT_EQ(bot.Think(off, time += kFrame).action, BotAction::Aim);
+  // On target, but the picture has only just slid there: the view is still
+  // turning, so it waits a frame for it to hold still.
+  EXPECT_EQ(bot.Think(out, time += kFrame).action, BotAction::Aim);
   const BotFrame shot = bot.Think(out, time += kFrame);
   EXPECT_EQ(shot.action, BotAction::Shoot);
   ASSERT_EQ(shot.touchCount, 1);
@@ -303,6 +306,30 @@ TEST(BotPlayer, SniperLetsGoOnlyOnceSettledAndOnTarget) {
   EXPECT_EQ(bot.Think(v, time += kFrame).touchCount, 0);
   time += BotPlayer::kAfterShot;
   EXPECT_EQ(bot.Think(v, time).action, BotAction::Aim);
+}
+
+// The scope shows only a narrow cone round the crosshair: with a target far
+// from it the bot turns the view from cover first, and leans out once near.
+TEST(BotPlayer, SniperTurnsOntoAFarTargetBeforeLeaningOut) {
+  ScreenView v = Cover();
+  v.weapons = {Weapon(WeaponType::Sniper, true, 5, 150.0f)};
+  v.enemies = {Enemy(900, 960)};
+  BotPlayer bot;
+  double time = 0.0;
+  const BotFrame first = bot.Think(v, time);
+  EXPECT_EQ(first.action, BotAction::Turn);
+  EXPECT_TRUE(bot.FingerDown());
+  EXPECT_FALSE(bot.FingerOnFire());
+  ASSERT_EQ(first.touchCount, 2);
+  EXPECT_GT(first.touches[1].at.x, first.touches[0].at.x);  // dragged towards the target
+  EXPECT_EQ(bot.Think(v, time += kFrame).action, BotAction::Turn);
+  // The view has come round: the finger leaves the aim area, then goes to fire.
+  v.enemies = {Enemy(560, 960)};
+  bot.Think(v, time += kFrame);
+  EXPECT_FALSE(bot.FingerDown());
+  const BotFrame out = bot.Think(v, time += kFrame);
+  EXPECT_EQ(out.action, BotAction::Aim);
+  EXPECT_TRUE(bot.FingerOnFire());
 }
 
 TEST(BotPlayer, DucksAfterABurstAndComesBackOut) {

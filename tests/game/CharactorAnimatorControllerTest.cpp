@@ -28,7 +28,7 @@ constexpr const char* kController = R"({
     {"name": "weapon_type", "type": "float", "default": -1}, {"name": "alarm", "type": "bool"},
     {"name": "get_hit", "type": "trigger"}, {"name": "hit_type", "type": "float", "default": -1},
     {"name": "is_recoil", "type": "trigger"}, {"name": "is_holster", "type": "trigger"},
-    {"name": "is_equip", "type": "trigger"}
+    {"name": "is_equip", "type": "trigger"}, {"name": "lean_out", "type": "bool"}
   ],
   "layers": [{"name": "Base", "states": [
     {"name": "Idle", "length": 1, "loop": true,
@@ -76,9 +76,25 @@ TEST_F(CharactorAnimatorControllerTest, EachOperationSetsItsParameters) {
       {"Cover()", [](C& c) { c.Cover(); }, {{"speed", 0}, {"is_cover", 0}}},
       {"Aim(h, d)",
        [](C& c) { c.Aim(true, CoverType::HightCover, CoverDirection::Left); },
-       {{"aim", 1}, {"cover_height", 1}, {"cover_direction", 0}}},
-      {"Aim(w)", [](C& c) { c.Aim(true, WeaponType::Rocket); }, {{"aim", 1}, {"weapon_type", 4}}},
+       {{"aim", 1}, {"lean_out", 1}, {"cover_height", 1}, {"cover_direction", 0}}},
+      {"Aim(w)",
+       [](C& c) { c.Aim(true, WeaponType::Rocket); },
+       {{"aim", 1}, {"lean_out", 1}, {"weapon_type", 4}}},
       {"Aim", [](C& c) { c.Aim(false); }, {{"aim", 0}, {"weapon_type", -1}}},
+      // Aiming rises out of cover (the rifle's scope clears it); ending it
+      // sits back down.
+      {"Aim(w), then Aim(false)",
+       [](C& c) {
+         c.Aim(true, WeaponType::Sniper);
+         c.Aim(false);
+       },
+       {{"aim", 0}, {"lean_out", 0}}},
+      {"Aim(w), then Aim(false, h, d)",
+       [](C& c) {
+         c.Aim(true, WeaponType::Sniper);
+         c.Aim(false, CoverType::LowCover, CoverDirection::Left);
+       },
+       {{"aim", 0}, {"lean_out", 0}}},
       {"Reload", [](C& c) { c.Reload(1); }, {{"reload", 1}, {"reload_type", 1}}},
       {"ThrowGrenade",
        [](C& c) { c.ThrowGrenade(CoverDirection::Right); },
