@@ -202,6 +202,32 @@ glm::vec3 ExposedChest(const Point& point) {
   return chest;
 }
 
+// Where the player's view is while he leans out to fight an enemy point: the
+// mission camera rides a pivot 1.6 m above his cover point, turned towards
+// the enemy, and stands off it by the aim framing of the cover (the
+// shoulder offset of the base camera, its side, arm and distance while
+// aiming). His shots go where that view looks, so it too must see the enemy.
+glm::vec3 AimingEye(const Point& cover, const glm::vec3& enemyChest) {
+  constexpr float kPivotHeight = 1.6f;
+  constexpr float kShoulderUp = -0.3f, kShoulderSide = 0.65f;
+  const engine::Transform& t = cover.GetTransform();
+  const bool high = cover.coverType == CoverType::HightCover;
+  const bool right = cover.coverDirection == CoverDirection::Right;
+  // The cover framing's camera side (0 left, 1 right) and arm, and the
+  // aiming distance.
+  const float side = high ? (right ? 0.8f : 0.2f) : (right ? 0.7f : 0.45f);
+  const float arm = high ? (right ? 0.2f : 0.25f) : 0.4f;
+  const float distance = high ? 2.0f : 1.5f;
+  const glm::vec3 pivot = t.position() + glm::vec3(0.0f, kPivotHeight, 0.0f);
+  glm::vec3 ahead = enemyChest - pivot;
+  ahead.y = 0.0f;
+  if (glm::length(ahead) < 1e-4f) return pivot;
+  ahead = glm::normalize(ahead);
+  const glm::vec3 rightward(ahead.z, 0.0f, -ahead.x);  // facing +z, right is +x
+  const float across = glm::mix(-kShoulderSide, kShoulderSide, side);
+  return pivot + rightward * across + glm::vec3(0.0f, kShoulderUp + arm, 0.0f) - ahead * distance;
+}
+
 // An object's path below the template root, as the template names it.
 std::string PathBelow(const engine::GameObject& object, const engine::GameObject& root) {
   std::string path = object.GetName();
@@ -277,8 +303,10 @@ void CheckLayout(std::string_view levelPath, const engine::GameObject& levelRoot
     for (const auto& [point, id] : held) {
       const PlayerPoint* from = coverFightingEnemy(id);
       if (!from) continue;  // guards the wave's first leg: met on the way there
-      if (FirstObstacle(boxes, ExposedChest(*from), ExposedChest(*point)) &&
-          reported.insert(point).second)
+      const glm::vec3 target = ExposedChest(*point);
+      const bool blocked = FirstObstacle(boxes, ExposedChest(*from), target) ||
+                           FirstObstacle(boxes, AimingEye(*from, target), target);
+      if (blocked && reported.insert(point).second)
         report.problems.push_back(
             fmt::format("{}: wave {} cannot see {} (enemy {}) from {}, where it is fought",
                         levelPath, w + 1, PathBelow(point->GetGameObject(), levelRoot), id,

@@ -92,6 +92,17 @@ bool BotPlayer::OnTarget(const ScreenView& view, glm::vec2 target) const {
   return glm::length(target - view.crosshair) <= kOnTarget * view.size.y;
 }
 
+bool BotPlayer::KeptLeaningOut(const ScreenView& view, glm::vec2 target) const {
+  const glm::vec2 off = glm::abs(target - view.crosshair);
+  return off.x <= 0.5f * kLeanOutView * view.size.x && off.y <= 0.5f * kLeanOutView * view.size.y;
+}
+
+void BotPlayer::TurnOnto(BotFrame& frame, const ScreenView& view, glm::vec2 target, double time) {
+  if (finger_ == Finger::Up) PressAt(frame, Finger::Aim, view.size * kAimArea, time);
+  DragTowards(frame, view, target);
+  frame.action = BotAction::Turn;
+}
+
 const WeaponButton* BotPlayer::Equipped(const ScreenView& view) const {
   for (const WeaponButton& w : view.weapons)
     if (w.equipped) return &w;
@@ -243,9 +254,7 @@ BotFrame BotPlayer::Think(const ScreenView& view, double time) {
         Tap(frame, view.grenade, BotAction::Grenade, time);
         return frame;
       }
-      if (finger_ == Finger::Up) PressAt(frame, Finger::Aim, view.size * kAimArea, time);
-      DragTowards(frame, view, *group);
-      frame.action = BotAction::Turn;
+      TurnOnto(frame, view, *group, time);
       return frame;
     }
   }
@@ -266,6 +275,10 @@ BotFrame BotPlayer::Think(const ScreenView& view, double time) {
   const bool staysDown = lowHealth && view.medKits > 0;
   if (target && view.fire.shown && inCover && !staysDown && !empty && !view.reloadDialShown &&
       time >= duckUntil_ && time >= nextShot_) {
+    if (!KeptLeaningOut(view, target->screen) && finger_ != Finger::Fire) {
+      TurnOnto(frame, view, target->screen, time);
+      return frame;
+    }
     if (finger_ != Finger::Up) {
       Lift(frame);
       return frame;
