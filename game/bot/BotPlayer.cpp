@@ -98,9 +98,12 @@ bool BotPlayer::KeptLeaningOut(const ScreenView& view, glm::vec2 target) const {
 }
 
 void BotPlayer::TurnOnto(BotFrame& frame, const ScreenView& view, glm::vec2 target, double time) {
-  if (finger_ == Finger::Up) PressAt(frame, Finger::Aim, view.size * kAimArea, time);
-  DragTowards(frame, view, target);
   frame.action = BotAction::Turn;
+  // The finger goes down on one frame and drags from the next.
+  if (finger_ == Finger::Up)
+    PressAt(frame, Finger::Aim, view.size * kAimArea, time);
+  else
+    DragTowards(frame, view, target);
 }
 
 const WeaponButton* BotPlayer::Equipped(const ScreenView& view) const {

@@ -85,6 +85,17 @@ std::vector<Case> Cases() {
         {"an enemy in sight: lean out", std::nullopt, v, BotAction::Fire, v.fire.Centre()});
   }
   {
+    // The lean-out's zoom keeps only the middle of the view: a target out at
+    // its edge is turned onto from cover, the finger on the aim area.
+    ScreenView v = cover;
+    v.enemies = {Enemy(1000, 1000)};
+    cases.push_back({"an enemy at the edge of the view: turn onto him first", std::nullopt, v,
+                     BotAction::Turn, v.size * glm::vec2(0.25f, 0.6f)});
+    v.enemies = {Enemy(540, 1500)};
+    cases.push_back({"an enemy far below the crosshair: turn first too", std::nullopt, v,
+                     BotAction::Turn, v.size * glm::vec2(0.25f, 0.6f)});
+  }
+  {
     ScreenView v = cover;
     v.enemies = {Enemy(600, 1000)};
     v.fire.shown = false;
@@ -245,8 +256,9 @@ TEST(BotPlayer, DragsTheCrosshairTowardsTheTargetAndNoFurtherThanAFrameAllows) {
   ScreenView v = Cover();
   BotPlayer bot;
   double time = 0.0;
-  v.enemies = {Enemy(900, 1300)};  // right of and above the crosshair
+  v.enemies = {Enemy(600, 1000)};  // near the crosshair: out at once
   ASSERT_EQ(bot.Think(v, time).action, BotAction::Fire);
+  v.enemies = {Enemy(900, 1300)};  // right of and above the crosshair
   const glm::vec2 down = v.fire.Centre();
   const BotFrame near = bot.Think(v, time += kFrame);
   ASSERT_EQ(near.touchCount, 1);
