@@ -592,7 +592,7 @@ LEVELS[6] = dict(
                        E(2, "Soldier4", "Sandbags_East:W", spawn="East"),
                        E(3, "BlackSoldier", "Barricade_North", weapon="Machinegun",
                          spawn="Centre"),
-                       E(4, "Soldier1", "Sandbags_West:E", spawn="West", move=True)),
+                       E(4, "Soldier1", "Sandbags_East:E", spawn="East", move=True)),
                      G(1.0, E(5, "Tank", "Street_Tank", spawn="Centre", hp=1400),
                        E(6, "Soldier2", "Barricade_North:W", spawn="Centre", move=True))]),
         dict(covers=[("Barricade_South:W", [], {"rocket": True}),
