@@ -20,6 +20,7 @@
 #include "engine/resources/TextAssets.h"
 #include "engine/scenes/SceneLoader.h"
 #include "engine/ui/SpriteAtlas.h"
+#include "game/cameras/CameraManager.h"
 #include "game/core/GameConstain.h"
 #include "game/core/LayerConfig.h"
 #include "game/data/DataDefine.h"
@@ -211,21 +212,16 @@ glm::vec3 AimingEye(const Point& cover, const glm::vec3& enemyChest) {
   constexpr float kPivotHeight = 1.6f;
   constexpr float kShoulderUp = -0.3f, kShoulderSide = 0.65f;
   const engine::Transform& t = cover.GetTransform();
-  const bool high = cover.coverType == CoverType::HightCover;
-  const bool right = cover.coverDirection == CoverDirection::Right;
-  // The cover framing's camera side (0 left, 1 right) and arm, and the
-  // aiming distance.
-  const float side = high ? (right ? 0.8f : 0.2f) : (right ? 0.7f : 0.45f);
-  const float arm = high ? (right ? 0.2f : 0.25f) : 0.4f;
-  const float distance = high ? 2.0f : 1.5f;
+  const CoverFrame frame = CoverFrameOf(cover.coverType, cover.coverDirection);
   const glm::vec3 pivot = t.position() + glm::vec3(0.0f, kPivotHeight, 0.0f);
   glm::vec3 ahead = enemyChest - pivot;
   ahead.y = 0.0f;
   if (glm::length(ahead) < 1e-4f) return pivot;
   ahead = glm::normalize(ahead);
   const glm::vec3 rightward(ahead.z, 0.0f, -ahead.x);  // facing +z, right is +x
-  const float across = glm::mix(-kShoulderSide, kShoulderSide, side);
-  return pivot + rightward * across + glm::vec3(0.0f, kShoulderUp + arm, 0.0f) - ahead * distance;
+  const float across = glm::mix(-kShoulderSide, kShoulderSide, frame.side);
+  return pivot + rightward * across + glm::vec3(0.0f, kShoulderUp + frame.verticalArm, 0.0f) -
+         ahead * frame.aimDistance;
 }
 
 // An object's path below the template root, as the template names it.
