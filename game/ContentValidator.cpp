@@ -21,6 +21,7 @@
 #include "engine/resources/TextAssets.h"
 #include "engine/scenes/SceneLoader.h"
 #include "engine/ui/SpriteAtlas.h"
+#include "game/cameras/CameraManager.h"
 #include "game/core/GameConstain.h"
 #include "game/core/LayerConfig.h"
 #include "game/data/DataDefine.h"
@@ -204,6 +205,27 @@ glm::vec3 ExposedChest(const Point& point) {
   return chest;
 }
 
+// Where the player's view is while he leans out to fight an enemy point: the
+// mission camera rides a pivot 1.6 m above his cover point, turned towards
+// the enemy, and stands off it by the aim framing of the cover (the
+// shoulder offset of the base camera, its side, arm and distance while
+// aiming). His shots go where that view looks, so it too must see the enemy.
+glm::vec3 AimingEye(const Point& cover, const glm::vec3& enemyChest) {
+  constexpr float kPivotHeight = 1.6f;
+  constexpr float kShoulderUp = -0.3f, kShoulderSide = 0.65f;
+  const engine::Transform& t = cover.GetTransform();
+  const CoverFrame frame = CoverFrameOf(cover.coverType, cover.coverDirection);
+  const glm::vec3 pivot = t.position() + glm::vec3(0.0f, kPivotHeight, 0.0f);
+  glm::vec3 ahead = enemyChest - pivot;
+  ahead.y = 0.0f;
+  if (glm::length(ahead) < 1e-4f) return pivot;
+  ahead = glm::normalize(ahead);
+  const glm::vec3 rightward(ahead.z, 0.0f, -ahead.x);  // facing +z, right is +x
+  const float across = glm::mix(-kShoulderSide, kShoulderSide, frame.side);
+  return pivot + rightward * across + glm::vec3(0.0f, kShoulderUp + frame.verticalArm, 0.0f) -
+         ahead * frame.aimDistance;
+}
+
 // An object's path below the template root, as the template names it.
 std::string PathBelow(const engine::GameObject& object, const engine::GameObject& root) {
   std::string path = object.GetName();
@@ -328,8 +350,10 @@ void CheckLayout(std::string_view levelPath, const engine::GameObject& levelRoot
     for (const auto& [point, id] : held) {
       const PlayerPoint* from = coverFightingEnemy(id);
       if (!from) continue;  // guards the wave's first leg: met on the way there
-      if (FirstObstacle(boxes, ExposedChest(*from), ExposedChest(*point)) &&
-          reported.insert(point).second)
+      const glm::vec3 target = ExposedChest(*point);
+      const bool blocked = FirstObstacle(boxes, ExposedChest(*from), target) ||
+                           FirstObstacle(boxes, AimingEye(*from, target), target);
+      if (blocked && reported.insert(point).second)
         report.problems.push_back(
             fmt::format("{}: wave {} cannot see {} (enemy {}) from {}, where it is fought",
                         levelPath, w + 1, PathBelow(point->GetGameObject(), levelRoot), id,

@@ -99,14 +99,22 @@ void BotPlayer::DragTowards(BotFrame& frame, const ScreenView& view, glm::vec2 t
   frame.Add(TouchKind::Move, fingerAt_);
 }
 
-void BotPlayer::TurnOnto(BotFrame& frame, const ScreenView& view, glm::vec2 target, double time) {
-  if (finger_ == Finger::Up) PressAt(frame, Finger::Aim, view.size * kAimArea, time);
-  DragTowards(frame, view, target);
-  frame.action = BotAction::Turn;
-}
-
 bool BotPlayer::OnTarget(const ScreenView& view, glm::vec2 target) const {
   return glm::length(target - view.crosshair) <= kOnTarget * view.size.y;
+}
+
+bool BotPlayer::KeptLeaningOut(const ScreenView& view, glm::vec2 target) const {
+  const glm::vec2 off = glm::abs(target - view.crosshair);
+  return off.x <= 0.5f * kLeanOutView * view.size.x && off.y <= 0.5f * kLeanOutView * view.size.y;
+}
+
+void BotPlayer::TurnOnto(BotFrame& frame, const ScreenView& view, glm::vec2 target, double time) {
+  frame.action = BotAction::Turn;
+  // The finger goes down on one frame and drags from the next.
+  if (finger_ == Finger::Up)
+    PressAt(frame, Finger::Aim, view.size * kAimArea, time);
+  else
+    DragTowards(frame, view, target);
 }
 
 const WeaponButton* BotPlayer::Equipped(const ScreenView& view) const {
@@ -303,10 +311,13 @@ BotFrame BotPlayer::Think(const ScreenView& view, double time) {
   const bool canLeanOut =
       view.fire.shown && inCover && !staysDown && !empty && !view.reloadDialShown;
   if (target && canLeanOut && time >= duckUntil_ && time >= nextShot_) {
-    // The scope shows a narrow cone round the crosshair: turn onto the target
-    // from cover first, or it is not in the scope's picture at all.
-    if (releaseToShoot_ &&
-        glm::length(target->screen - view.crosshair) > kScopeLead * view.size.y) {
+    // Leaning out zooms in: the scope shows a narrow cone round the
+    // crosshair, the other weapons the middle of the view. A target outside
+    // it is turned onto from cover first, or it is lost the moment he leans out.
+    const bool turnFirst =
+        releaseToShoot_ ? glm::length(target->screen - view.crosshair) > kScopeLead * view.size.y
+                        : !KeptLeaningOut(view, target->screen) && finger_ != Finger::Fire;
+    if (turnFirst) {
       TurnOnto(frame, view, target->screen, time);
       return frame;
     }

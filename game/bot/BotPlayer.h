@@ -66,6 +66,11 @@ class BotPlayer {
   // On target: the crosshair this close to the chest, as a share of the
   // screen's height.
   static constexpr float kOnTarget = 0.025f;
+  // Leaning out zooms the view in: of what the cover's view shows, only about
+  // this middle share (of the width and of the height) stays on the screen.
+  // A target outside it is turned onto from cover first, or the lean-out
+  // would lose it at once.
+  static constexpr float kLeanOutView = 0.5f;
   // Seconds of firing before ducking back once, and how long to stay down.
   static constexpr double kBurst = 4.0;
   static constexpr double kDuckTime = 0.6;
@@ -126,10 +131,12 @@ class BotPlayer {
   // Moves the finger so the view turns the crosshair towards `target`.
   void DragTowards(BotFrame& frame, const ScreenView& view, glm::vec2 target,
                    float gain = kAimGain);
-  // In cover: puts the finger on the aim area and drags the view onto `target`.
-  void TurnOnto(BotFrame& frame, const ScreenView& view, glm::vec2 target, double time);
   void Sweep(BotFrame& frame, const ScreenView& view, double time);
   bool OnTarget(const ScreenView& view, glm::vec2 target) const;
+  bool KeptLeaningOut(const ScreenView& view, glm::vec2 target) const;
+  // From cover: puts the finger on the aim area and turns the view onto
+  // `target`.
+  void TurnOnto(BotFrame& frame, const ScreenView& view, glm::vec2 target, double time);
   const WeaponButton* Equipped(const ScreenView& view) const;
   bool ReleaseToShoot(const ScreenView& view) const;
   std::optional<glm::vec2> GroupTarget(const ScreenView& view) const;

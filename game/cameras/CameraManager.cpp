@@ -194,18 +194,24 @@ void CameraManager::SetActiveLensRenderCamera(bool active) {
 
 // Framing presets.
 
+CoverFrame CoverFrameOf(CoverType coverType, CoverDirection coverDirection) {
+  const bool right = coverDirection == CoverDirection::Right;
+  if (coverType == CoverType::HightCover) return {right ? 0.8f : 0.2f, right ? 0.2f : 0.25f, 2.0f};
+  return {right ? 0.7f : 0.45f, 0.4f, 1.5f};
+}
+
 void CameraManager::CoverFraming(CoverType coverType, CoverDirection coverDirection,
                                  float distance) {
   CameraBaseControl* c = Current();
   if (!c) return;
-  const bool right = coverDirection == CoverDirection::Right;
+  const CoverFrame frame = CoverFrameOf(coverType, coverDirection);
   if (coverType == CoverType::HightCover) {
-    c->SetCamSideUseTween(right ? 0.8f : 0.2f, 0.5f);
-    c->SetVerticalArmLengthUseTween(right ? 0.2f : 0.25f, 0.5f);
+    c->SetCamSideUseTween(frame.side, 0.5f);
+    c->SetVerticalArmLengthUseTween(frame.verticalArm, 0.5f);
     c->SetCamDistanceUseTween(distance, 0.35f);
   } else if (coverType == CoverType::LowCover) {
-    c->SetCamSideUseTween(right ? 0.7f : 0.45f, 0.5f);
-    c->SetVerticalArmLengthUseTween(0.4f, 0.35f);
+    c->SetCamSideUseTween(frame.side, 0.5f);
+    c->SetVerticalArmLengthUseTween(frame.verticalArm, 0.35f);
     c->SetCamDistanceUseTween(distance, 0.35f);
   }
   c->SetVerticalFOVUseTween(60.0f, 0.35f);
@@ -223,7 +229,7 @@ void CameraManager::CoverSunCamState(CoverType coverType, CoverDirection coverDi
 void CameraManager::AimState(CoverType coverType, CoverDirection /*coverDirection*/) {
   CameraBaseControl* c = Current();
   if (!c || coverType == CoverType::None) return;
-  c->SetCamDistanceUseTween(coverType == CoverType::HightCover ? 2.0f : 1.5f, 0.5f);
+  c->SetCamDistanceUseTween(CoverFrameOf(coverType, CoverDirection::Left).aimDistance, 0.5f);
   c->SetVerticalFOVUseTween(35.0f, 0.5f);
 }
 

@@ -23,6 +23,16 @@ namespace game {
 // "Base", "Sniper", ... as the trace and the logs write the mode.
 std::string_view CameraTypeName(CameraType type);
 
+// How the player's camera frames him behind a cover: its side (0 on his
+// left, 1 on his right) and the height of its arm; and how far it stands
+// off him while he aims from that cover.
+struct CoverFrame {
+  float side = 0.5f;
+  float verticalArm = 0.4f;
+  float aimDistance = 1.5f;
+};
+CoverFrame CoverFrameOf(CoverType coverType, CoverDirection coverDirection);
+
 class CameraManager final : public Singleton<CameraManager>, public IAimCamera {
   ENGINE_COMPONENT(CameraManager)
 

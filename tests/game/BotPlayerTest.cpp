@@ -94,6 +94,17 @@ std::vector<ScreenCase> Cases() {
                      At(700, 500).Centre()});
   }
   {
+    // The lean-out's zoom keeps only the middle of the view: a target out at
+    // its edge is turned onto from cover, the finger on the aim area.
+    ScreenView v = cover;
+    v.enemies = {Enemy(1000, 1000)};
+    cases.push_back({"an enemy at the edge of the view: turn onto him first", std::nullopt, v,
+                     BotAction::Turn, v.size * glm::vec2(0.25f, 0.6f)});
+    v.enemies = {Enemy(540, 1500)};
+    cases.push_back({"an enemy far below the crosshair: turn first too", std::nullopt, v,
+                     BotAction::Turn, v.size * glm::vec2(0.25f, 0.6f)});
+  }
+  {
     ScreenView v = cover;
     v.enemies = {Enemy(600, 1000)};
     v.fire.shown = false;
@@ -254,8 +265,9 @@ TEST(BotPlayer, DragsTheCrosshairTowardsTheTargetAndNoFurtherThanAFrameAllows) {
   ScreenView v = Cover();
   BotPlayer bot;
   double time = 0.0;
-  v.enemies = {Enemy(900, 1300)};  // right of and above the crosshair
+  v.enemies = {Enemy(600, 1000)};  // near the crosshair: out at once
   ASSERT_EQ(bot.Think(v, time).action, BotAction::Fire);
+  v.enemies = {Enemy(900, 1300)};  // right of and above the crosshair
   const glm::vec2 down = v.fire.Centre();
   const BotFrame near = bot.Think(v, time += kFrame);
   ASSERT_EQ(near.touchCount, 1);
@@ -320,9 +332,11 @@ TEST(BotPlayer, SniperTurnsOntoAFarTargetBeforeLeaningOut) {
   EXPECT_EQ(first.action, BotAction::Turn);
   EXPECT_TRUE(bot.FingerDown());
   EXPECT_FALSE(bot.FingerOnFire());
-  ASSERT_EQ(first.touchCount, 2);
-  EXPECT_GT(first.touches[1].at.x, first.touches[0].at.x);  // dragged towards the target
-  EXPECT_EQ(bot.Think(v, time += kFrame).action, BotAction::Turn);
+  ASSERT_EQ(first.touchCount, 1);  // down on the aim area first
+  const BotFrame drag = bot.Think(v, time += kFrame);
+  EXPECT_EQ(drag.action, BotAction::Turn);
+  ASSERT_EQ(drag.touchCount, 1);
+  EXPECT_GT(drag.touches[0].at.x, first.touches[0].at.x);  // dragged towards the target
   // The view has come round: the finger leaves the aim area, then goes to fire.
   v.enemies = {Enemy(560, 960)};
   bot.Think(v, time += kFrame);

@@ -139,8 +139,12 @@ TEST_F(ContentValidatorTest, EachMissingOrUnreadableFileIsReportedByName) {
 // A tiny mission on a map with one wall between x -2 and 2 at z 10: the
 // player walks from the spawn at (-5, 5) to his cover at (5, 5), through a way
 // point when one is given, and one enemy holds a point at z 20; from there he
-// may move on (when `movesOn`) to a point behind the wall.
-std::string TinyLevel(const std::string& wayPoint, float enemyX, bool movesOn = false) {
+// may move on (when `movesOn`) to a point behind the wall. `cover` is the
+// cover's position and components.
+constexpr const char* kOpenCover =
+    R"("position": [5, 0, 5], "components": [{"type": "PlayerPoint"}])";
+std::string TinyLevel(const std::string& wayPoint, float enemyX, bool movesOn = false,
+                      const std::string& cover = kOpenCover) {
   const std::string paths = wayPoint.empty() ? "" : R"("Paths/WP")";
   const std::string way =
       wayPoint.empty()
@@ -153,7 +157,8 @@ std::string TinyLevel(const std::string& wayPoint, float enemyX, bool movesOn = 
       "enemyWaves": ["Group"]}]}}],
   "children": [
     {"name": "PlayerSpawn", "position": [-5, 0, 5]},
-    {"name": "Cover", "position": [5, 0, 5], "components": [{"type": "PlayerPoint"}]},
+    {"name": "Cover", )" +
+         cover + R"(},
     {"name": "EnemyCovers", "children": [{"name": "Far", "position": [)" +
          std::to_string(enemyX) + R"(, 0, 20], "rotation": [0, 180, 0],
       "components": [{"type": "EnemyPoint", "fields": {"nextPoint": ["EnemyCovers/Side"]}}]},
@@ -194,6 +199,11 @@ const char* const kTinyMap = R"({"name": "Map_9", "children": [
   {"name": "Marker", "position": [0, 1.5, 16], "scale": [40, 3, 0.5],
    "components": [{"type": "BoxCollider"}]}]})";
 
+// A high cover just south of the wall, near its east end, leaning out east.
+constexpr const char* kHighCoverEastEnd =
+    R"("position": [1.65, 0, 9.3], "components": [{"type": "PlayerPoint", "fields": {
+      "coverType": 1, "coverDirection": 1}}])";
+
 struct LayoutCase {
   const char* name;
   std::string level;
@@ -220,6 +230,16 @@ TEST_F(ContentValidatorTest, AMissionWhoseWayOrSightIsBlockedBySceneryIsReported
        TwoCoverLevel(),
        {"Level/Level_9: wave 1 cannot see EnemyCovers/Far (enemy 1) from Behind, where it is "
         "fought"}},
+      // Behind the wall's east end, stepping out east to fire: his chest
+      // clears the end either way, but the view he aims with stands behind
+      // his shoulder, turned to the enemy, and the wall fills it from straight
+      // ahead to the west.
+      {"aiming past the east end, enemy to the north-east",
+       TinyLevel("", 8.0f, false, kHighCoverEastEnd),
+       {}},
+      {"aiming past the east end, enemy straight ahead past the wall",
+       TinyLevel("", 0.0f, false, kHighCoverEastEnd),
+       {sight}},
   };
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.name);
