@@ -465,6 +465,11 @@ def controller():
     # chest is in the open he shoots into.
     rise_hips = (0, 0.95, 0)
     rise = legs(rise_hips, (4, 0, 0), ((-0.15, ANKLE, 0.08), (0.14, ANKLE, -0.08)))
+    # Over a low cover that opens to his left he also rises a little to the
+    # left: the aiming camera then sits nearly behind him, and his head would
+    # stand in the middle of its view.
+    rise_left_hips = (-0.35, 0.95, 0)
+    rise_left = legs(rise_left_hips, (4, 0, 0), ((-0.5, ANKLE, 0.08), (-0.21, ANKLE, -0.08)))
     step = 0.9
 
     def stepped(side):
@@ -498,6 +503,7 @@ def controller():
         clip("CoverHigh", 1.0, still(high, 1.0, (0, 0.95, 0)), loop=True),
         clip("CoverLow", 1.0, still(low, 1.0, low_hips), loop=True),
         clip("LeanOutLow", 1.0, still(rise, 1.0, rise_hips), loop=True),
+        clip("LeanOutLowLeft", 1.0, still(rise_left, 1.0, rise_left_hips), loop=True),
         clip("LeanOutHighLeft", 1.0, still(step_left, 1.0, step_left_hips), loop=True),
         clip("LeanOutHighRight", 1.0, still(step_right, 1.0, step_right_hips), loop=True),
         clip("Walk", 1.0, gait(1.0, 22, 40, 3, 0.03), loop=True,
@@ -594,7 +600,7 @@ def controller():
         upper("LeanOut", [
             {"name": "LeanOut", "loop": True, "length": 1.0,
              "blend": {"type": "2D", "parameterX": "cover_height", "parameterY": "cover_direction",
-                       "motions": [{"clip": "LeanOutLow", "position": [0, 0]},
+                       "motions": [{"clip": "LeanOutLowLeft", "position": [0, 0]},
                                    {"clip": "LeanOutLow", "position": [0, 1]},
                                    {"clip": "LeanOutHighLeft", "position": [1, 0]},
                                    {"clip": "LeanOutHighRight", "position": [1, 1]}]},
