@@ -593,7 +593,9 @@ LEVELS[6] = dict(
                        E(3, "BlackSoldier", "Barricade_North", weapon="Machinegun",
                          spawn="Centre"),
                        E(4, "Soldier1", "Sandbags_East:E", spawn="East", move=True)),
-                     G(1.0, E(5, "Tank", "Street_Tank", spawn="Centre", hp=1400),
+                     # Fought with small arms alone (the launcher comes a wave
+                     # later): a lighter tank.
+                     G(1.0, E(5, "Tank", "Street_Tank", spawn="Centre", hp=900),
                        E(6, "Soldier2", "Barricade_North:W", spawn="Centre", move=True))]),
         dict(covers=[("Barricade_South:W", [], {"rocket": True}),
                      ("Sandbags_West:E", [1, 2], {"sprint": True})],
@@ -605,7 +607,7 @@ LEVELS[6] = dict(
                        E(6, "Soldier2", "Bakery_Ruin:W", spawn="East", move=True))]),
     ],
     extra_points={"Street_Flame": (-1, 24), "Street_Tank": (0, 64), "Square_Tank": (1, 72)},
-    props=[("Prop/Car", "Car_Barricade", -3.2, 58, 90, None),
+    props=[("Prop/Car", "Car_Barricade", -7.5, 60, 0, None),
            ("Prop/FuelBarrel", "FuelBarrel_Barricade", 4.6, 44.4, 0, None),
            ("Prop/PoisonBarrel", "PoisonBarrel_Church", -9.2, 70.6, 0, None),
            ("Prop/KeyCrate", "KeyCrate_1", 8.5, 20, 0, 1),
