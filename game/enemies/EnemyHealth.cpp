@@ -82,7 +82,8 @@ void EnemyHealth::TakeDamagePoison(std::int32_t damage) {
 void EnemyHealth::Die(const glm::vec3& impulse) {
   isDead = true;
   if (EnemyBase* enemy = enemyController.Get()) enemy->Dead(impulse);
-  StartRoutine(RemoveLater());
+  // A kind that switches itself off as it dies (the tank) needs no removal.
+  if (GetGameObject().activeInHierarchy()) StartRoutine(RemoveLater());
 }
 
 engine::Routine EnemyHealth::RemoveLater() {

@@ -8,6 +8,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "game/data/DataController.h"
@@ -96,7 +97,27 @@ EnemyWave* LevelControl::CurrentEnemyGroup() const {
 }
 
 void LevelControl::GenEnemies() {
+  TraceGroup();
   StartRoutine(SpawnGroup(CurrentEnemyGroup()));
+}
+
+void LevelControl::TraceGroup() const {
+  engine::Trace& trace = GetWorld().GetTrace();
+  if (!trace.Enabled()) return;
+  const EnemyWave* group = CurrentEnemyGroup();
+  nlohmann::ordered_json fields;
+  fields["wave"] = currentWave;
+  fields["group"] = currentEnemyWave;
+  fields["enemies"] = group ? group->enemyModelList.size() : 0;
+  trace.Emit("wave", fields);
+}
+
+void LevelControl::TraceMissionEnd(std::string_view result) const {
+  engine::Trace& trace = GetWorld().GetTrace();
+  if (!trace.Enabled()) return;
+  nlohmann::ordered_json fields;
+  fields["result"] = result;
+  trace.Emit("mission", fields);
 }
 
 engine::Routine LevelControl::SpawnGroup(engine::Handle<EnemyWave> group) {
@@ -170,6 +191,7 @@ void LevelControl::ActiveNextWave() {
     StartWave();
     ShowWaveProgress();
   } else {
+    TraceMissionEnd("win");
     if (IMissionPlayer* player = links.player.Get()) player->OnWin();
     if (IMissionHud* hud = links.hud.Get()) hud->OnWin();
   }

@@ -134,6 +134,11 @@ class LevelControl : public engine::Component {
   void ShowWaveProgress() const;
   // Records "COMPLETE_{level}_Difficulty_{difficulty}_{wave}".
   void LogWaveComplete() const;
+  // Trace lines: {"kind": "wave", "wave", "group", "enemies"} when a group is
+  // released, {"kind": "mission", "result"} when the fight ends ("win", or
+  // "complete" for a training mission, which reloads instead).
+  void TraceGroup() const;
+  void TraceMissionEnd(std::string_view result) const;
 
  private:
   engine::Routine StartWaveRoutine(std::optional<std::string> trialWeaponID);

@@ -30,6 +30,7 @@ void TutorialController::OnStart() {
 }
 
 void TutorialController::GenEnemies() {
+  TraceGroup();
   StartRoutine(RaiseGroup(CurrentEnemyGroup()));
 }
 
@@ -74,6 +75,7 @@ void TutorialController::ActiveNextWave() {
       ArmPlayerFor(cover->weaponType);
     ShowWaveProgress();
   } else {
+    TraceMissionEnd("complete");
     StartRoutine(ReloadMissionLater());
   }
   LogWaveComplete();
