@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenShortcuts.h"
+#include "game/core/GameConstain.h"
 #include "game/enemies/EnemyFeedback.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/enemies/EnemyTrace.h"
@@ -68,7 +69,7 @@ void FlameThrowerEnemyController::Walk() {
   CharactorAnimatorController* anim = animatorController.Get();
   if (anim) {
     anim->Move(1.0f);
-    anim->SetBool("alarm", true);
+    anim->SetBool(GameConstain::ALARM, true);
   }
   const EnemyPoint* point = patrolPoint.Get();
   if (!point || !IsAtPoint(*this, *point)) return;

@@ -31,28 +31,6 @@ namespace {
 
 using level_test::MissionTest;
 
-// The player as the enemies see him: a state, a chest to aim at, a health.
-class StandingPlayer final : public IFightPlayer {
- public:
-  PlayerState state = PlayerState::Cover;
-  engine::Transform* chest = nullptr;
-  PlayerHealth* health = nullptr;
-  PlayerState CurrentState() const override { return state; }
-  WeaponType CurrentWeaponType() const override { return WeaponType::SMG; }
-  CoverType GetCoverType() const override { return CoverType::LowCover; }
-  CoverDirection GetCoverDirection() const override { return CoverDirection::Right; }
-  engine::Transform* GetHeadTargetTrans() override { return chest; }
-  void OnSwap() override {}
-  void OnGrenade() override {}
-  void OnEndSwap() override {}
-  void OnEndGrenade() override {}
-  void GetHit() override {}
-  void OnDead() override {}
-  void Revive() override {}
-  void Recoil(WeaponType) override {}
-  PlayerHealth* GetPlayerHealth() override { return health; }
-};
-
 class Heard : public engine::Component, public IMessageHandle {
   ENGINE_COMPONENT(Heard)
   std::vector<VellMessageType> got;
@@ -87,6 +65,7 @@ class EnemyVehiclesTest : public MissionTest {
     body.SetLayer(GameLayers::Player);
     body.GetTransform().SetPosition(at + glm::vec3(0.0f, size.y * 0.5f, 0.0f));
     body.AddComponent<engine::BoxCollider>(size);
+    player.state = PlayerState::Cover;
     player.health = &body.AddComponent<PlayerHealth>();
     player.health->InitHP(100, 3.0f);
     player.health->canTakeDame = false;  // inside the protection window
@@ -123,7 +102,8 @@ class EnemyVehiclesTest : public MissionTest {
     return control;
   }
 
-  StandingPlayer player;
+  // The player as the enemies see him: a state, a chest to aim at, a health.
+  testing::FakePlayer player;
   testing::FakeCamera camera;
   body_test::RecordingHud* badges = nullptr;
   Heard* heard = nullptr;
