@@ -23,10 +23,13 @@
 // lambda's captures die with the lambda object, not with the routine.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
+
+#include "engine/routine/RoutineFrames.h"
 
 namespace engine {
 
@@ -78,6 +81,8 @@ class [[nodiscard]] Routine {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept { std::terminate(); }
+    static void* operator new(std::size_t size) { return routine_detail::AllocateFrame(size); }
+    static void operator delete(void* frame) noexcept { routine_detail::FreeFrame(frame); }
 
     WaitState wait;
     RoutineScheduler* scheduler = nullptr;

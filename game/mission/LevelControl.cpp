@@ -62,7 +62,20 @@ void LevelControl::InitWave() {
       playerSpawnPoint ? playerSpawnPoint->GetTransform() : GetTransform();
   if (IMissionPlayer* player = Links().player.Get())
     player->Init(spawn, level.mainWeaponType, level.safeTime * SafeTimeFactor(Difficulty()));
+  ReserveEnemies();
   StartRoutine(InitWaveRoutine());
+}
+
+void LevelControl::ReserveEnemies() {
+  IEnemyFactory* factory = Links().enemyFactory.Get();
+  if (!factory) return;
+  std::vector<IEnemyFactory::Order> orders;
+  for (const WaveData& wave : waveDatas)
+    for (const auto& group : wave.enemyWaves)
+      if (const EnemyWave* enemies = group.Get())
+        for (const EnemyModelData& record : enemies->enemyModelList)
+          orders.push_back({record.enemyType, record.weaponType});
+  factory->ReserveEnemyModels(orders);
 }
 
 engine::Routine LevelControl::InitWaveRoutine() {

@@ -145,6 +145,9 @@ class LevelControl : public engine::Component {
   engine::Routine InitWaveRoutine();
   engine::Routine SpawnGroup(engine::Handle<EnemyWave> group);
   void SpawnEnemy(const EnemyModelData& record, std::int32_t difficulty);
+  // Has the enemy catalogue make every body the waves will spawn, while the
+  // mission loads.
+  void ReserveEnemies();
 };
 
 }  // namespace game

@@ -148,6 +148,15 @@ class IEnemyFactory {
   // A new enemy body of that kind at the origin of the active scene, or null
   // when the kind has no body.
   virtual EnemyBase* GetEnemyModel(EnemyType type) = 0;
+  // Makes the bodies of `orders` (each of its kind, holding its weapon)
+  // before the fight and keeps them out of play until GetEnemyModel hands
+  // them out, so that a wave arriving copies no template mid-fight. A
+  // catalogue that makes every body on demand ignores it.
+  struct Order {
+    EnemyType type = EnemyType::Soldier1;
+    WeaponType weaponType = WeaponType::SMG;
+  };
+  virtual void ReserveEnemyModels(std::span<const Order> /*orders*/) {}
 };
 
 struct AnalyticsParameter {

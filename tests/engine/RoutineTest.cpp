@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/routine/RoutineFrames.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "support/Recorder.h"
 
@@ -269,6 +270,23 @@ TEST_F(Routines, AnInactiveObjectCannotStartRoutines) {
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(live, 0);
   EXPECT_TRUE(capture.Contains("Routine not started: \"runner\" is inactive"));
+}
+
+TEST_F(Routines, AFinishedRoutinesFrameServesTheNextOne) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "frames go straight to the heap under the address sanitizer";
+#endif
+  std::uint64_t resumed = 0;
+  owner.StartRoutine(WaitThenMark(0.1f, &resumed, &world));
+  world.Frames(10);
+  ASSERT_NE(resumed, 0u);
+  const std::size_t kept = routine_detail::FreeFramesKept();
+  ASSERT_GE(kept, 1u);
+  // Same routine, same frame size: the kept frame is taken, not a new one.
+  owner.StartRoutine(WaitThenMark(0.1f, &resumed, &world));
+  EXPECT_EQ(routine_detail::FreeFramesKept(), kept - 1);
+  world.Frames(10);
+  EXPECT_EQ(routine_detail::FreeFramesKept(), kept);
 }
 
 TEST(RoutineHandles, OutliveTheirWorld) {

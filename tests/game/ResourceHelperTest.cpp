@@ -291,17 +291,20 @@ TEST_F(ResourceHelperContent, FirstRunParksTheMuzzleFlashesAndPlaysTheImpactsOut
     EXPECT_EQ(parked->GetParent(), &pool.GetGameObject());
   }
   EXPECT_EQ(pool.FindPool(*Proto("Effect/SniperMuzzleFlash")), nullptr);
-  std::vector<engine::GameObject*> impacts;
+  // Each impact's pool is filled; one copy of each plays, the rest wait.
   for (EffectType impact : {EffectType::MetalImpact, EffectType::WoodImpact, EffectType::SoilImpact,
                             EffectType::StoneImpact}) {
     const auto* p = pool.FindPool(*Proto(helper.effects[static_cast<int>(impact)]));
     ASSERT_NE(p, nullptr) << kEffectNames[static_cast<int>(impact)];
-    EXPECT_TRUE(p->inactive.empty());
+    EXPECT_EQ(p->inactive.size(), static_cast<size_t>(ResourceHelper::kCrowdedCopies - 1));
   }
-  engine::Scene& scene = world.GetActiveScene();
-  for (int i = 0; i < scene.RootCount(); ++i)
-    if (engine::GameObject* root = scene.GetRoot(i); root->GetComponent<PoolIdentify>())
-      impacts.push_back(root);
+  const auto* blood = pool.FindPool(*Proto(helper.effects[static_cast<int>(EffectType::Blood)]));
+  ASSERT_NE(blood, nullptr);
+  EXPECT_EQ(blood->inactive.size(), static_cast<size_t>(ResourceHelper::kCrowdedCopies));
+  std::vector<engine::GameObject*> impacts;
+  const engine::GameObject& parking = pool.GetGameObject();
+  for (int i = 0; i < parking.ChildCount(); ++i)
+    if (engine::GameObject* copy = parking.GetChild(i); copy->activeSelf()) impacts.push_back(copy);
   ASSERT_EQ(impacts.size(), 4u);
   for (engine::GameObject* impact : impacts) {
     EXPECT_TRUE(impact->activeSelf());
@@ -313,7 +316,7 @@ TEST_F(ResourceHelperContent, FirstRunParksTheMuzzleFlashesAndPlaysTheImpactsOut
     EXPECT_FALSE(impact->activeSelf()) << impact->GetName();
     EXPECT_EQ(impact->GetParent(), &pool.GetGameObject());
   }
-  EXPECT_EQ(pool.PoolCount(), 7);
+  EXPECT_EQ(pool.PoolCount(), 8);
 }
 
 TEST_F(ResourceHelperContent, EveryAuthoredTemplateLoadsCleanlyAndEndsByItself) {
@@ -354,6 +357,62 @@ TEST_F(ResourceHelperContent, AGrenadeTakenIntoAHandKeepsItsSize) {
   const glm::vec3 size = ball->GetTransform().lossyScale();
   EXPECT_LT(std::max({size.x, size.y, size.z}), 0.2f);
   EXPECT_GT(std::min({size.x, size.y, size.z}), 0.05f);
+}
+
+// The bodies a mission's waves will spawn are made while it loads: created,
+// switched off, and handed out in the fight instead of new copies.
+TEST_F(ResourceHelperContent, ReservedBodiesAndTheirSoldiersWeaponsAreHandedOutFirst) {
+  auto text = engine::TextAssets::LoadText("Scenes/GamePlay");
+  ASSERT_TRUE(text);
+  const engine::Json authored = engine::Json::parse(*text);
+  for (const engine::Json& root : authored.at("roots"))
+    if (root.contains("components"))
+      for (const engine::Json& c : root.at("components"))
+        if (c.at("type") == "ResourceHelper") {
+          helper.enemyModel = c.at("fields").at("enemyModel").get<std::vector<std::string>>();
+          helper.enemyWeapons = c.at("fields").at("enemyWeapons").get<std::vector<std::string>>();
+        }
+  ASSERT_FALSE(helper.enemyModel.empty());
+  const std::vector<IEnemyFactory::Order> orders = {{EnemyType::Soldier1, WeaponType::ShotGun},
+                                                    {EnemyType::Tank, WeaponType::SMG}};
+  helper.ReserveEnemyModels(orders);
+  EXPECT_EQ(helper.ReservedEnemyModels(EnemyType::Soldier1), 1);
+  EXPECT_EQ(helper.ReservedEnemyModels(EnemyType::Tank), 1);
+  // A tank's gun is its own: only the soldier's weapon is reserved.
+  EXPECT_EQ(helper.ReservedEnemyWeapons(WeaponType::ShotGun), 1);
+  EXPECT_EQ(helper.ReservedEnemyWeapons(WeaponType::SMG), 0);
+  std::vector<engine::GameObject*> parked;
+  engine::Scene& scene = world.GetActiveScene();
+  for (int i = 0; i < scene.RootCount(); ++i)
+    if (engine::GameObject* root = scene.GetRoot(i); !root->activeSelf()) parked.push_back(root);
+  ASSERT_EQ(parked.size(), 3u);
+  world.Frames(3);
+
+  engine::GameObject* soldier = helper.GetEnemyModel(EnemyType::Soldier1);
+  ASSERT_NE(soldier, nullptr);
+  EXPECT_NE(std::find(parked.begin(), parked.end(), soldier), parked.end());
+  EXPECT_TRUE(soldier->activeSelf());
+  EXPECT_EQ(helper.ReservedEnemyModels(EnemyType::Soldier1), 0);
+  engine::GameObject& hand = world.CreateObject("Hand");
+  hand.GetTransform().SetPosition(glm::vec3(3, 1, 2));
+  engine::GameObject* gun = helper.GetEnemyWeapon(WeaponType::ShotGun, hand);
+  ASSERT_NE(gun, nullptr);
+  EXPECT_NE(std::find(parked.begin(), parked.end(), gun), parked.end());
+  EXPECT_EQ(gun->GetParent(), &hand);
+  EXPECT_TRUE(gun->activeInHierarchy());
+  const engine::GameObject* gunProto =
+      Proto(helper.enemyWeapons[static_cast<std::size_t>(WeaponType::ShotGun)]);
+  EXPECT_EQ(gun->GetTransform().localPosition(), gunProto->GetTransform().localPosition());
+  // Once the reserve of a kind is spent, bodies are new copies again.
+  engine::GameObject* another = helper.GetEnemyModel(EnemyType::Soldier1);
+  ASSERT_NE(another, nullptr);
+  EXPECT_EQ(std::find(parked.begin(), parked.end(), another), parked.end());
+  // A reserved body destroyed before it is handed out is skipped.
+  // (The tank was reserved last: it is the last parked root.)
+  world.Destroy(*parked.back());
+  world.Frame();
+  EXPECT_EQ(helper.ReservedEnemyModels(EnemyType::Tank), 0);
+  EXPECT_NE(helper.GetEnemyModel(EnemyType::Tank), nullptr);
 }
 
 TEST_F(ResourceHelperContent, TheMissionSceneCataloguesEachKindByItsOwnTemplate) {

@@ -28,7 +28,9 @@ std::atomic<size_t> reservedBytes{0};
 // the heap), which keeps the payload 16-byte aligned.
 constexpr size_t kHeader = 16;
 constexpr size_t kGranule = 16;
-constexpr size_t kClasses = 32;  // payloads up to 512 bytes
+// Payloads up to 1152 bytes: rigid bodies (about 770) and contact manifolds
+// (about 540) come and go all through a fight.
+constexpr size_t kClasses = 72;
 constexpr size_t kChunk = 16 * 1024;
 // Blocks move between a thread and the shared depot in batches of this many,
 // and a thread keeps at most twice as many free blocks of one class: enough
