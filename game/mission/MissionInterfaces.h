@@ -14,11 +14,13 @@
 // a scene change never leaves the mission talking to a dead screen. A link may
 // also own a small adapter (for a persistent service that lives elsewhere).
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -141,6 +143,39 @@ class IPopupPresenter {
   virtual void OpenAirdropPanel(std::function<void()> onClose) = 0;
 };
 
+struct Pack;
+
+// The screen manager's presentation of rewards (UIManager): what the results
+// screen, the menus and the shops hand it. Screens of kinds that are not
+// built yet are its business: a caller always gets its callback.
+class IRewardPresenter {
+ public:
+  virtual ~IRewardPresenter() = default;
+  // Grants `pack` and presents it one panel after another (weapons, then
+  // crates, then items), with each crate queued `multi` times and each
+  // item's value multiplied by `multi`; `onCompleted` runs once the last
+  // panel has closed, at once for an empty pack. A pack still in progress is
+  // abandoned.
+  virtual void GetPackReward(const Pack& pack, std::int32_t multi,
+                             std::function<void()> onCompleted) = 0;
+  // Opens one crate of kind `key` ("SmallCrate"), in its tutorial form when
+  // asked; `onClose` runs when its panel closes.
+  virtual void OpenLootBox(std::string_view key, bool isTutorial,
+                           std::function<void()> onClose) = 0;
+  // Flies min(amount, 20) cash or metal icons from `spawnPos` to `desPos`
+  // (interface coordinates), resizing from `sizeDelta` to
+  // `targetSizeDelta`; the counters are the caller's business.
+  virtual void SpawmCashsEffect(const glm::vec2& spawnPos, const glm::vec2& desPos,
+                                const glm::vec2& sizeDelta, const glm::vec2& targetSizeDelta,
+                                std::int32_t amount) = 0;
+  virtual void SpawmMetalsEffect(const glm::vec2& spawnPos, const glm::vec2& desPos,
+                                 const glm::vec2& sizeDelta, const glm::vec2& targetSizeDelta,
+                                 std::int32_t amount) = 0;
+  // A short notice of the localisation key `key`, its "{0}" replaced by
+  // `argument` when given.
+  virtual void SendNoti(std::string_view key, std::optional<std::int32_t> argument) = 0;
+};
+
 // The catalogue of enemy bodies (ResourceHelper.GetEnemyModel).
 class IEnemyFactory {
  public:
@@ -235,6 +270,7 @@ class MissionLinks final : public engine::WorldService {
   MissionLink<IWaveProgress> waveProgress;
   MissionLink<IMissionHud> hud;
   MissionLink<IPopupPresenter> popups;
+  MissionLink<IRewardPresenter> rewards;
   MissionLink<IEnemyFactory> enemyFactory;
   MissionLink<IAnalyticsSink> analytics;
   MissionLink<IAudioPlayer> audio;
