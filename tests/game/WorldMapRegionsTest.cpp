@@ -67,8 +67,7 @@ TEST_F(WorldMapRegionsTest, RegionsAndEdgesFollowThePlayersLevel) {
                         Case{1, "PLLLLL", 0.0f, 0.0f},  // both edges from entry 0
                         Case{2, "PLLLLL", 0.0f, 0.1667f},
                         Case{7, "PLLLLL", 0.8333f, 1.0f},  // the last step of region 0
-                        Case{8, "CPLLLL", 0.0f, 0.1429f},
-                        Case{40, "CCCCCP", 0.6667f, 0.8333f},
+                        Case{8, "CPLLLL", 0.0f, 0.1429f}, Case{40, "CCCCCP", 0.6667f, 0.8333f},
                         Case{41, "CCCCCP", 0.8333f, 1.0f},
                         Case{60, "CCCCCC", 0.0f, 0.0f}}) {  // past the table: its end
     SCOPED_TRACE(c.level);
@@ -97,7 +96,7 @@ TEST_F(WorldMapRegionsTest, TheCurrentRegionPaintsItsEdgesAndTheOthersTheirColou
 }
 
 TEST_F(WorldMapRegionsTest, AfterAReturnTheBarCatchesUpThenShowsTheNextWin) {
-  MakeMap(6);  // the last visit drew region 0 from 4/6 to 5/6
+  MakeMap(6);         // the last visit drew region 0 from 4/6 to 5/6
   SetPlayerLevel(7);  // a win took the player into region 1
   SceneLoaded();
   Wait(0.45);
@@ -138,12 +137,11 @@ TEST_F(WorldMapRegionsTest, RegionLabelsCountTheMissionsLeftOrSayComingSoon) {
     int level;
     std::string text;
   };
-  for (const Case& c : {Case{14, 10, "Missions left to unlock: 4"},
-                        Case{14, 13, "Missions left to unlock: 1"},
-                        Case{14, 14, ""},  // open: the label is left alone
-                        Case{40, 3, "Missions left to unlock: 37"},
-                        Case{45, 3, "Coming soon"},
-                        Case{45, 50, "Coming soon"}}) {
+  for (const Case& c :
+       {Case{14, 10, "Missions left to unlock: 4"}, Case{14, 13, "Missions left to unlock: 1"},
+        Case{14, 14, ""},  // open: the label is left alone
+        Case{40, 3, "Missions left to unlock: 37"}, Case{45, 3, "Coming soon"},
+        Case{45, 50, "Coming soon"}}) {
     SCOPED_TRACE(fmt::format("unlock {} at {}", c.unlockLevel, c.level));
     SetPlayerLevel(c.level);
     root = &Spawn("WorldMap");

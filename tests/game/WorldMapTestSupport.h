@@ -36,7 +36,8 @@ class WorldMapTest : public MissionTest {
   engine::GameObject& Spawn(std::string_view name) {
     engine::Templates& templates = world.Service<engine::Templates>();
     engine::GameObject* copy = templates.Instantiate(fmt::format("UI/Map/{}", name));
-    EXPECT_TRUE(templates.Problems().empty()) << fmt::format("{}", fmt::join(templates.Problems(), "\n"));
+    EXPECT_TRUE(templates.Problems().empty())
+        << fmt::format("{}", fmt::join(templates.Problems(), "\n"));
     if (!copy) throw std::runtime_error("no template " + std::string(name));
     return *copy;
   }

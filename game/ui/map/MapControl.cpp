@@ -96,9 +96,7 @@ engine::Routine MapControl::UpdateProcessRegion() {
   const float regionStart = static_cast<float>(region);
   engine::To(
       GetWorld(),
-      [process] {
-        return process->GetFloat(RegionMaterial::kLeftRegionEnd).value_or(0.0f);
-      },
+      [process] { return process->GetFloat(RegionMaterial::kLeftRegionEnd).value_or(0.0f); },
       [process](float v) { process->SetFloat(RegionMaterial::kLeftRegionEnd, v); }, leftEnd,
       kEdgeTime)
       .SetEase(engine::Ease::OutSine)
@@ -117,9 +115,7 @@ void MapControl::AnimateRightEdge(std::int32_t region, float process, float targ
   material->SetFloat(RegionMaterial::kRightRegionStart, process);
   engine::To(
       GetWorld(),
-      [material] {
-        return material->GetFloat(RegionMaterial::kRightRegionStart).value_or(0.0f);
-      },
+      [material] { return material->GetFloat(RegionMaterial::kRightRegionStart).value_or(0.0f); },
       [material](float v) { material->SetFloat(RegionMaterial::kRightRegionStart, v); }, target,
       kEdgeTime)
       .SetEase(engine::Ease::OutSine)

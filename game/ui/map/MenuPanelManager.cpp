@@ -112,7 +112,8 @@ void MenuPanelManager::SetUpDefficultyTab(std::span<const std::int32_t> difficul
     tab->Lock(IsDifficultyIndex(difficultys, index) && difficultys[i] == -1);
     tab->Select(false);
   }
-  if (difficultyTabSelect >= 0 && difficultyTabSelect < static_cast<std::int32_t>(difficultyTabs.size()))
+  if (difficultyTabSelect >= 0 &&
+      difficultyTabSelect < static_cast<std::int32_t>(difficultyTabs.size()))
     if (DifficultyTab* tab = difficultyTabs[static_cast<size_t>(difficultyTabSelect)].Get())
       tab->Select(true);
   if (engine::Image* image = rewardIcon.Get()) image->SetSprite(std::move(icon));
