@@ -94,17 +94,10 @@ engine::Routine MapControl::UpdateProcessRegion() {
   const float leftEnd = now - static_cast<float>(RegionOf(previous));
   const std::int32_t region = RegionOf(now);
   const float regionStart = static_cast<float>(region);
-  engine::To(
-      GetWorld(),
-      [process] { return process->GetFloat(RegionMaterial::kLeftRegionEnd).value_or(0.0f); },
-      [process](float v) { process->SetFloat(RegionMaterial::kLeftRegionEnd, v); }, leftEnd,
-      kEdgeTime)
-      .SetEase(engine::Ease::OutSine)
-      .SetWritesTo(*process)
-      .SetTarget(static_cast<engine::Component&>(*this))
-      .OnComplete([self = engine::Handle<MapControl>(this), region, process = now - regionStart,
+  TweenEdge(*process, RegionMaterial::kLeftRegionEnd, leftEnd)
+      .OnComplete([self = engine::Handle<MapControl>(this), region, standing = now - regionStart,
                    target = next - regionStart] {
-        if (MapControl* map = self.Get()) map->AnimateRightEdge(region, process, target);
+        if (MapControl* map = self.Get()) map->AnimateRightEdge(region, standing, target);
       });
 }
 
@@ -113,15 +106,18 @@ void MapControl::AnimateRightEdge(std::int32_t region, float process, float targ
   if (!material) return;
   material->SetFloat(RegionMaterial::kLeftRegionEnd, process);
   material->SetFloat(RegionMaterial::kRightRegionStart, process);
-  engine::To(
-      GetWorld(),
-      [material] { return material->GetFloat(RegionMaterial::kRightRegionStart).value_or(0.0f); },
-      [material](float v) { material->SetFloat(RegionMaterial::kRightRegionStart, v); }, target,
-      kEdgeTime)
-      .SetEase(engine::Ease::OutSine)
-      .SetWritesTo(*material)
-      .SetTarget(static_cast<engine::Component&>(*this));
+  TweenEdge(*material, RegionMaterial::kRightRegionStart, target);
   SetUpRegions(region);
+}
+
+engine::Tween MapControl::TweenEdge(RegionMaterial& material, std::string_view edge, float end) {
+  RegionMaterial* const look = &material;
+  return engine::To(
+             GetWorld(), [look, edge] { return look->GetFloat(edge).value_or(0.0f); },
+             [look, edge](float v) { look->SetFloat(edge, v); }, end, kEdgeTime)
+      .SetEase(engine::Ease::OutSine)
+      .SetWritesTo(material)
+      .SetTarget(static_cast<engine::Component&>(*this));
 }
 
 }  // namespace game

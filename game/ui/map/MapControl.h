@@ -9,11 +9,13 @@
 // the region he is. Levels past the table's end read its last entry.
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
+#include "engine/tween/Tween.h"
 #include "game/core/Message.h"
 #include "game/ui/map/RegionElement.h"
 #include "game/ui/map/RegionMaterial.h"
@@ -58,6 +60,8 @@ class MapControl : public engine::Component, public IMessageHandle {
   // Crossed before `current`, the progress look on it, locked after it.
   void SetUpRegions(std::int32_t current);
   void AnimateRightEdge(std::int32_t region, float process, float target);
+  // Eases one edge of `material` to `end`; stops with this map or the look.
+  engine::Tween TweenEdge(RegionMaterial& material, std::string_view edge, float end);
   bool listening_ = false;
 };
 
