@@ -39,6 +39,12 @@ class WorldMapPanelTest : public WorldMapTest {
     world.Frames(3);
     panel = &Part<MenuPanelManager>(*panelRoot, "");
   }
+  // A press of the button on `object`, as a touch delivers it.
+  static void Press(engine::GameObject* object) {
+    engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;
+    ASSERT_NE(button, nullptr);
+    button->onClick.Invoke();
+  }
   float PlayBtnY() { return panel->playBtnRectTrans->anchoredPosition().y; }
   // The regions shown, from 1.
   std::vector<int> ShownRegions() {
@@ -155,7 +161,7 @@ TEST_F(WorldMapPanelTest, DifficultyTabsFollowTheUnlockTable) {
     data->GetGameData().unlockDifficultyData.clear();
     Open(c.level, c.records);
     if (c.difficulty >= 0) {
-      panel->difficultyTabs[static_cast<size_t>(c.difficulty)]->OnClickBtn();
+      Press(panel->difficultyTabs[static_cast<size_t>(c.difficulty)]->goBtn.Get());
       world.Frames(2);
       EXPECT_EQ(data->difficultySelect, c.difficulty);
     }
@@ -188,15 +194,15 @@ TEST_F(WorldMapPanelTest, ABonusOfCratesOnlyShowsItsFirstCrate) {
 
 TEST_F(WorldMapPanelTest, PressingAnyPointChoosesItAtDifficultyZero) {
   Open(10, {{10, DifficultyData{{1, 0, -1}}}, {8, DifficultyData{{1, 1, 0}}}});
-  panel->difficultyTabs[1]->OnClickBtn();
+  Press(panel->difficultyTabs[1]->goBtn.Get());
   world.Frames(2);
   ASSERT_EQ(data->difficultySelect, 1);
-  Point(2, 10).OnClickBtn();  // the chosen one again
+  Press(Point(2, 10).goBtn.Get());  // the chosen one again
   world.Frames(2);
   EXPECT_EQ(data->levelSelect, 10);
   EXPECT_EQ(data->difficultySelect, 0);
   EXPECT_EQ(Tabs(), "S-L");
-  Point(2, 8).OnClickBtn();
+  Press(Point(2, 8).goBtn.Get());
   world.Frames(2);
   EXPECT_EQ(data->levelSelect, 8);
   EXPECT_EQ(data->difficultySelect, 0);
@@ -209,7 +215,7 @@ TEST_F(WorldMapPanelTest, TheRegionStripShowsARegionWithoutChangingTheMission) {
   Open(10);
   Wait(0.6);
   ASSERT_FLOAT_EQ(PlayBtnY(), 580.0f);
-  panel->locationTabs[0]->OnClickButton();
+  Press(&panel->locationTabs[0]->GetGameObject());
   EXPECT_EQ(ShownRegions(), (std::vector<int>{1}));
   EXPECT_EQ(MarkedRegionTabs(), (std::vector<int>{1}));
   EXPECT_EQ(data->levelSelect, 10);
@@ -222,14 +228,14 @@ TEST_F(WorldMapPanelTest, TheRegionStripShowsARegionWithoutChangingTheMission) {
   EXPECT_FLOAT_EQ(PlayBtnY(), 250.0f) << "no chosen mission in the region shown";
   EXPECT_NEAR(panel->scrollbar->value(), 1.0f / 6.0f, 1e-5f);
   // Choosing one there brings the button back.
-  Point(1, 3).OnClickBtn();
+  Press(Point(1, 3).goBtn.Get());
   world.Frames(2);
   EXPECT_EQ(data->levelSelect, 3);
   EXPECT_EQ(SelectedPoints(1), (std::vector<int>{3}));
   Wait(0.6);
   EXPECT_FLOAT_EQ(PlayBtnY(), 580.0f);
   // Back to region 2: mission 3 is not there.
-  panel->locationTabs[1]->OnClickButton();
+  Press(&panel->locationTabs[1]->GetGameObject());
   Wait(0.6);
   EXPECT_EQ(ShownRegions(), (std::vector<int>{2}));
   EXPECT_TRUE(SelectedPoints(2).empty());
@@ -258,7 +264,7 @@ TEST_F(WorldMapPanelTest, ThePanelsButtonsReachTheMenu) {
   actions.onPlay = [&] { ++plays; };
   actions.onSelectArmoryTab = [&] { ++armory; };
   Open(4);
-  Part<engine::Button>(*panelRoot, "PlayBtn").onClick.Invoke();
+  Press(panelRoot->FindChild("PlayBtn"));
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(plays, 0) << "the menu decides whether the mission starts";
 
@@ -273,13 +279,13 @@ TEST_F(WorldMapPanelTest, ThePanelsButtonsReachTheMenu) {
   EXPECT_TRUE(warning.activeSelf());
   EXPECT_EQ(TextOf(warning, "Card/Require"), "1250") << "a plain number";
   EXPECT_EQ(controller.weaponImg->sprite(), icon.get());
-  controller.upgradeBtn->onClick.Invoke();
+  Press(&controller.upgradeBtn->GetGameObject());
   EXPECT_EQ(armory, 1);
   EXPECT_EQ(plays, 0);
   EXPECT_FALSE(warning.activeSelf());
   controller.SetUp(icon, 1250);
   world.Frame();
-  controller.startMissionBtn->onClick.Invoke();
+  Press(&controller.startMissionBtn->GetGameObject());
   EXPECT_EQ(plays, 1);
   EXPECT_FALSE(warning.activeSelf());
 }
@@ -289,7 +295,7 @@ TEST_F(WorldMapPanelTest, TheSettingButtonShowsTheSettingsPanel) {
   engine::GameObject& settings = world.CreateObject("SettingPanel");
   settings.SetActive(false);
   panel->goSettingPanel = &settings;
-  Part<engine::Button>(*panelRoot, "SettingBtn").onClick.Invoke();
+  Press(panelRoot->FindChild("SettingBtn"));
   EXPECT_TRUE(settings.activeSelf());
 }
 
