@@ -1,6 +1,7 @@
 // The mission HUD as authored: the win popup opens 3 s after the win and
-// the revive offer 3.5 s after a death, both laid out and wired, every
-// caption a key that every language has.
+// the revive offer 3.5 s after a death, both laid out and wired with the
+// fail popup behind the revive offer, every caption a key that every
+// language has.
 
 #include <gtest/gtest.h>
 
@@ -79,7 +80,7 @@ TEST_F(ResultsHudTest, TheWinPopupOpensThreeSecondsAfterTheWinAndPaysAsItOpens) 
   EXPECT_FALSE(popup->GetGameObject().activeSelf());
 }
 
-TEST_F(ResultsHudTest, TheReviveOfferOpensAfterADeathAndItsCloseButtonLeadsToTheFailPopup) {
+TEST_F(ResultsHudTest, TheReviveOfferOpensAfterADeathAndDecliningItLeadsBackToTheMenu) {
   RevivePopUp* popup = Popup("RevivePopUp")->GetComponent<RevivePopUp>();
   ASSERT_NE(popup, nullptr);
   manager->OnFail();
@@ -91,13 +92,21 @@ TEST_F(ResultsHudTest, TheReviveOfferOpensAfterADeathAndItsCloseButtonLeadsToThe
   EXPECT_NE(popup->freeAdsBtn.Get(), nullptr);
   popup->closeBtn->onClick.Invoke();
   EXPECT_FALSE(popup->GetGameObject().activeSelf());
-  EXPECT_TRUE(Popup("FailPopUp")->activeSelf());
+  engine::GameObject* fail = Popup("FailPopUp");
+  ASSERT_TRUE(fail->activeSelf());
+  world.Frame();
+  data->SetKey(0);
+  engine::GameObject* menuButton = fail->FindChild("MainMenuBtn");
+  ASSERT_NE(menuButton, nullptr);
+  menuButton->GetComponent<engine::Button>()->onClick.Invoke();
+  EXPECT_EQ(loader.requests, (std::vector<std::string>{"MainMenu/Main_menu_loading/allow/scene"}));
 }
 
 TEST_F(ResultsHudTest, EveryCaptionOfTheResultScreensIsInEveryLanguage) {
   std::set<std::string> keys;
   CollectCaptionKeys(*Popup("WinPopUp"), keys);
   CollectCaptionKeys(*Popup("RevivePopUp"), keys);
+  CollectCaptionKeys(*Popup("FailPopUp"), keys);
   for (const char* panel : {"UI/Results/RewardPanel", "UI/Results/CollectWeaponPanel"}) {
     engine::GameObject* object = world.Service<engine::Templates>().Instantiate(panel);
     ASSERT_NE(object, nullptr) << panel;
