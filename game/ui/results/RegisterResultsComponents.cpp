@@ -2,6 +2,8 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/ui/results/CollectWeaponPanel.h"
+#include "game/ui/results/GrenadeLootView.h"
+#include "game/ui/results/KeyLootView.h"
 #include "game/ui/results/LocalizedCaption.h"
 #include "game/ui/results/RevivePopUp.h"
 #include "game/ui/results/RewardListElement.h"
@@ -20,6 +22,8 @@ void RegisterResultsComponents() {
   r.Register<RewardPanelController>();
   r.Register<CollectWeaponPanel>();
   r.Register<LocalizedCaption>();
+  r.Register<KeyLootView>();
+  r.Register<GrenadeLootView>();
 }
 
 }  // namespace game

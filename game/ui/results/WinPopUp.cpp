@@ -67,8 +67,6 @@ MissionFacts GatherMissionFacts(engine::World& world, const DataController& data
 
 }  // namespace
 
-void WinPopUp::OnCreate() {}
-
 void WinPopUp::OnEnable() {
   if (!paid_) Open();
 }

@@ -117,7 +117,6 @@ class WinPopUp : public engine::Component {
   void ClaimReward();
 
  protected:
-  void OnCreate() override;
   void OnEnable() override;
   void Update() override;
 
