@@ -13,9 +13,9 @@
 #include "game/mission/FightLinks.h"
 #include "game/ui/GamePlayUIManager.h"
 #include "game/ui/results/CollectWeaponPanel.h"
-#include "game/ui/results/RewardPanelController.h"
 #include "game/ui/results/OwedCrates.h"
 #include "game/ui/results/RevivePopUp.h"
+#include "game/ui/results/RewardPanelController.h"
 #include "game/ui/results/UnlockWeaponSeam.h"
 #include "game/ui/results/WinPopUp.h"
 
@@ -24,7 +24,9 @@ namespace {
 
 // The screen manager: records what it is asked to show. Crates close at once
 // unless `holdCrates`, when the last one waits in `pendingClose`.
-class FakeRewardScreens : public engine::Component, public IRewardPresenter, public IPopupPresenter {
+class FakeRewardScreens : public engine::Component,
+                          public IRewardPresenter,
+                          public IPopupPresenter {
   ENGINE_COMPONENT(FakeRewardScreens)
 
   std::vector<std::string> shown;
@@ -92,17 +94,18 @@ class ResultsChainTest : public MissionTest {
     rewards = &screens.AddComponent<FakeRewardScreens>();
     adverts = &screens.AddComponent<FakeAdverts>();
     panels = &world.CreateObject("Panels");
-    SetUnlockWeaponOpener(world, [this](const UnlockWeaponRequest& request,
-                                        std::function<void()> onComplete) {
-      rewards->shown.push_back("Unlock:" + request.data.ID + ":" +
-                               std::to_string(request.currentProcess) + "-" +
-                               std::to_string(request.targetProcess));
-      onComplete();
-    });
+    SetUnlockWeaponOpener(
+        world, [this](const UnlockWeaponRequest& request, std::function<void()> onComplete) {
+          rewards->shown.push_back("Unlock:" + request.data.ID + ":" +
+                                   std::to_string(request.currentProcess) + "-" +
+                                   std::to_string(request.targetProcess));
+          onComplete();
+        });
   }
 
   // The results of a win at `level` (the player's Level) on `levelSelect`.
-  WinPopUp& ShowResults(std::int32_t playerLevel, std::int32_t played, std::int32_t difficulty = 0) {
+  WinPopUp& ShowResults(std::int32_t playerLevel, std::int32_t played,
+                        std::int32_t difficulty = 0) {
     data->SetLevel(playerLevel);
     data->levelSelect = played;
     data->difficultySelect = difficulty;
@@ -176,9 +179,8 @@ TEST_F(ResultsChainTest, TheTenthLevelsFirstWinOpensTheChestTrackCrateBeforeTheL
   EXPECT_EQ(popup.currentRewardProcess, 9);
   ContinueAndWatch(popup);
   EXPECT_FALSE(popup.GetGameObject().activeSelf());
-  EXPECT_EQ(ChainShown(),
-            (std::vector<std::string>{"Panel:Items:2", "Unlock:SG_Ironside:25-50",
-                                      "Crate:MediumCrate", "Crate:SmallCrate"}))
+  EXPECT_EQ(ChainShown(), (std::vector<std::string>{"Panel:Items:2", "Unlock:SG_Ironside:25-50",
+                                                    "Crate:MediumCrate", "Crate:SmallCrate"}))
       << "the bonus, the unlock progress, the chest track, the level's crate";
   EXPECT_EQ(loader.requests, (std::vector<std::string>{"MainMenu/Main_menu_loading/allow/scene"}));
 }
@@ -198,9 +200,9 @@ TEST_F(ResultsChainTest, TheSecondLevelsFirstWinGivesTheTutorialCrateInsteadOfTh
   data->SetKey(0);
   WinPopUp& popup = ShowResults(2, 2);
   ContinueAndWatch(popup);
-  EXPECT_EQ(ChainShown(), (std::vector<std::string>{"Panel:Weapon", "Panel:Items:2",
-                                                     "Unlock:SMG_Brenner:25-50",
-                                                     "Crate:SmallCrate:tutorial"}))
+  EXPECT_EQ(ChainShown(),
+            (std::vector<std::string>{"Panel:Weapon", "Panel:Items:2", "Unlock:SMG_Brenner:25-50",
+                                      "Crate:SmallCrate:tutorial"}))
       << "the bonus's new weapon and items, and the tutorial crate instead of the level's";
   EXPECT_EQ(loader.requests.size(), 1u);
   EXPECT_EQ(data->Level(), 3);
@@ -240,8 +242,9 @@ TEST_F(ResultsChainTest, AChainCutShortNeitherRepeatsNorLosesTheMissionsRewards)
   EXPECT_EQ(data->Cash(), 500 + mission + bonus);
   EXPECT_EQ(data->Level(), 11);
   EXPECT_EQ(data->GetUnlockDifficultyData(10).difficultys[0], 1);
-  EXPECT_EQ(data->GetGameData().unopenedRewardCrates,
-            (std::vector<KeyValue>{OwedCrate("MediumCrate", false), OwedCrate("SmallCrate", false)}))
+  EXPECT_EQ(
+      data->GetGameData().unopenedRewardCrates,
+      (std::vector<KeyValue>{OwedCrate("MediumCrate", false), OwedCrate("SmallCrate", false)}))
       << "neither crate was opened for good";
 
   // The next win pays only itself and opens what the last one still owed.
@@ -253,7 +256,7 @@ TEST_F(ResultsChainTest, AChainCutShortNeitherRepeatsNorLosesTheMissionsRewards)
   const std::int32_t second = next.Payout().totalCash;
   ContinueAndWatch(next);
   EXPECT_EQ(ChainShown(), (std::vector<std::string>{"Unlock:SG_Ironside:50-75", "Crate:SmallCrate",
-                                                     "Crate:MediumCrate", "Crate:SmallCrate"}));
+                                                    "Crate:MediumCrate", "Crate:SmallCrate"}));
   Restart();
   EXPECT_EQ(data->Cash(), 500 + mission + bonus + second);
   EXPECT_TRUE(data->GetGameData().unopenedRewardCrates.empty());

@@ -48,8 +48,8 @@ TEST(ResultsTallyTest, PaysTheBaseAndEachBonusTruncatedOnItsOwn) {
 
 TEST(ResultsTallyTest, TheArrowsBandsGiveTwoAtTheEndsAndTenAtTheCentre) {
   const std::pair<float, std::int32_t> cases[] = {
-      {160.0f, 3}, {159.9f, 5}, {-160.0f, 3}, {265.0f, 2}, {264.9f, 3}, {-330.0f, 2},
-      {55.0f, 5},  {54.9f, 10}, {0.0f, 10},   {-54.9f, 10},
+      {160.0f, 3},  {159.9f, 5}, {-160.0f, 3}, {265.0f, 2}, {264.9f, 3},
+      {-330.0f, 2}, {55.0f, 5},  {54.9f, 10},  {0.0f, 10},  {-54.9f, 10},
   };
   for (const auto& [x, multiplier] : cases) EXPECT_EQ(AdvertMultiplier(x), multiplier) << x;
 }
@@ -61,8 +61,8 @@ TEST(ResultsTallyTest, EveryTenthLevelFillsTheChestSlot) {
 
 TEST(ResultsTallyTest, EachUnlockableWeaponFillsInFourWins) {
   const std::pair<std::int32_t, UnlockProgress> cases[] = {
-      {2, {0, 0, 25}},  {3, {0, 25, 50}}, {4, {0, 50, 75}},
-      {5, {0, 75, 100}}, {6, {1, 0, 25}}, {9, {1, 75, 100}},
+      {2, {0, 0, 25}},   {3, {0, 25, 50}}, {4, {0, 50, 75}},
+      {5, {0, 75, 100}}, {6, {1, 0, 25}},  {9, {1, 75, 100}},
   };
   for (const auto& [level, progress] : cases) EXPECT_EQ(UnlockProgressAt(level), progress) << level;
 }
@@ -105,8 +105,8 @@ TEST_F(ResultsPayoutTest, AFirstWinLandsInTheSaveInOneWrite) {
   EXPECT_TRUE(data->IsNewLevel());
   ASSERT_GE(saved.unlockDifficultyData.size(), 10u);
   EXPECT_EQ(saved.unlockDifficultyData[9].difficultys, (std::array<std::int32_t, 3>{1, 0, -1}));
-  EXPECT_EQ(saved.unopenedRewardCrates,
-            (std::vector<KeyValue>{OwedCrate(kChestTrackCrate, false), OwedCrate("SmallCrate", false)}))
+  EXPECT_EQ(saved.unopenedRewardCrates, (std::vector<KeyValue>{OwedCrate(kChestTrackCrate, false),
+                                                               OwedCrate("SmallCrate", false)}))
       << "the chest track's crate, then the level's";
 }
 

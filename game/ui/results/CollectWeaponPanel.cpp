@@ -3,32 +3,17 @@
 #include <optional>
 #include <utility>
 
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/resources/Templates.h"
 #include "game/ui/LocalizationManager.h"
+#include "game/ui/results/ResultPanels.h"
 #include "game/ui/results/WeaponIcon.h"
 
 namespace game {
 
-CollectWeaponPanel* CollectWeaponPanel::Make(engine::World& world, std::string_view panelTemplate,
-                                             engine::GameObject* parent) {
-  engine::GameObject* object = world.Service<engine::Templates>().Instantiate(panelTemplate, parent);
-  if (!object) return nullptr;
-  auto* panel = object->GetComponent<CollectWeaponPanel>();
-  if (!panel) {
-    engine::Log::Warning("CollectWeaponPanel: none in {}", panelTemplate);
-    world.Destroy(*object);
-    return nullptr;
-  }
-  object->SetActive(true);
-  return panel;
-}
-
 CollectWeaponPanel* CollectWeaponPanel::Spawm(engine::World& world, std::string_view panelTemplate,
                                               engine::GameObject* parent,
                                               const WeaponInGameData& data) {
-  CollectWeaponPanel* panel = Make(world, panelTemplate, parent);
+  CollectWeaponPanel* panel = SpawnResultPanel<CollectWeaponPanel>(world, panelTemplate, parent);
   if (panel) panel->SetUp(data);
   return panel;
 }
@@ -37,7 +22,7 @@ CollectWeaponPanel* CollectWeaponPanel::Spawm(engine::World& world, std::string_
                                               engine::GameObject* parent,
                                               std::shared_ptr<const engine::Sprite> icon,
                                               std::string_view nameID) {
-  CollectWeaponPanel* panel = Make(world, panelTemplate, parent);
+  CollectWeaponPanel* panel = SpawnResultPanel<CollectWeaponPanel>(world, panelTemplate, parent);
   if (panel) panel->SetUp(std::move(icon), nameID);
   return panel;
 }
@@ -70,12 +55,11 @@ void CollectWeaponPanel::ShowName(std::string_view nameID) {
   if (!name) return;
   name->SetText(nameID);
   if (LocalizationManager* texts = LocalizationManager::Instance())
-    texts->GetLocalizedText(
-        nameID, LocalizationManager::kTable,
-        [label = nameTxt](const std::optional<std::string>& text) {
-          engine::Text* l = label.Get();
-          if (l && text && !text->empty()) l->SetText(*text);
-        });
+    texts->GetLocalizedText(nameID, LocalizationManager::kTable,
+                            [label = nameTxt](const std::optional<std::string>& text) {
+                              engine::Text* l = label.Get();
+                              if (l && text && !text->empty()) l->SetText(*text);
+                            });
 }
 
 void CollectWeaponPanel::OnClickClose() {
@@ -83,9 +67,7 @@ void CollectWeaponPanel::OnClickClose() {
 }
 
 void CollectWeaponPanel::OnDisable() {
-  auto hook = std::move(onClose);
-  onClose = nullptr;
-  if (hook) hook();
+  RunCloseHookOnce(onClose);
 }
 
 }  // namespace game

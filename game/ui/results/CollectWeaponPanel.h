@@ -57,8 +57,6 @@ class CollectWeaponPanel : public engine::Component {
   void OnDisable() override;
 
  private:
-  static CollectWeaponPanel* Make(engine::World& world, std::string_view panelTemplate,
-                                  engine::GameObject* parent);
   void ShowName(std::string_view nameID);
   bool listening_ = false;
 };

@@ -12,12 +12,12 @@ void LocalizedCaption::OnEnable() {
   engine::Text* label = GetGameObject().GetComponent<engine::Text>();
   LocalizationManager* texts = LocalizationManager::Instance();
   if (!label || !texts || key.empty()) return;
-  texts->GetLocalizedText(key, LocalizationManager::kTable,
-                          [target = engine::Handle<engine::Text>(label)](
-                              const std::optional<std::string>& text) {
-                            engine::Text* t = target.Get();
-                            if (t && text && !text->empty()) t->SetText(*text);
-                          });
+  texts->GetLocalizedText(
+      key, LocalizationManager::kTable,
+      [target = engine::Handle<engine::Text>(label)](const std::optional<std::string>& text) {
+        engine::Text* t = target.Get();
+        if (t && text && !text->empty()) t->SetText(*text);
+      });
 }
 
 }  // namespace game

@@ -90,8 +90,8 @@ std::optional<UnlockWeaponStep> PlanUnlockStep(DataController& data, std::int32_
   if (!entry) return std::nullopt;
   WeaponRef ref{entry->weaponType, entry->indexIngameData};
   const WeaponInGameData* weapon = nullptr;
-  if (entry->indexIngameData >= 0 &&
-      static_cast<size_t>(entry->indexIngameData) < data.GetWeaponIngameDatas(ref.weaponType).size())
+  if (entry->indexIngameData >= 0 && static_cast<size_t>(entry->indexIngameData) <
+                                         data.GetWeaponIngameDatas(ref.weaponType).size())
     weapon = data.GetWeaponIngameData(ref.weaponType, entry->indexIngameData);
   if (!weapon || weapon->ID != entry->ID) {
     weapon = data.GetWeaponIngameData(ref.weaponType, entry->ID);
@@ -156,8 +156,8 @@ void GrantMissionPayout(DataController& data, const MissionPayout& payout,
     for (const KeyValue& item : payout.bonus.Items) data.GetReward(item);
     for (const KeyValue& entry : payout.bonus.Weapons) {
       const auto ref = ParseWeaponRef(entry.Key);
-      WeaponInGameData* weapon = ref ? data.GetWeaponIngameData(ref->weaponType, ref->index)
-                                     : nullptr;
+      WeaponInGameData* weapon =
+          ref ? data.GetWeaponIngameData(ref->weaponType, ref->index) : nullptr;
       if (!weapon) continue;
       weapon->isOwned = true;
       if (analytics) analytics->LogEvent(fmt::format("UNLOCK_{}_IAP", weapon->ID));

@@ -25,18 +25,18 @@ void RevivePopUp::OnStart() {
 void RevivePopUp::Revive() {
   IRewardedAdverts* adverts = FightLinks::Of(GetWorld()).adverts.Get();
   if (!adverts) return;
-  adverts->ShowRewarded(
-      kAdvertPlacement,
-      [self = engine::Handle<RevivePopUp>(this)] {
-        RevivePopUp* popup = self.Get();
-        if (!popup) return;
-        engine::World& world = popup->GetWorld();
-        if (IFightPlayer* player = FightLinks::Of(world).player.Get()) player->Revive();
-        popup->GetGameObject().SetActive(false);
-        if (IAnalyticsSink* analytics = MissionLinks::Of(world).analytics.Get())
-          analytics->LogEvent(kReviveEvent);
-      },
-      {});
+  adverts->ShowRewarded(kAdvertPlacement,
+                        [self = engine::Handle<RevivePopUp>(this)] {
+                          RevivePopUp* popup = self.Get();
+                          if (!popup) return;
+                          engine::World& world = popup->GetWorld();
+                          if (IFightPlayer* player = FightLinks::Of(world).player.Get())
+                            player->Revive();
+                          popup->GetGameObject().SetActive(false);
+                          if (IAnalyticsSink* analytics = MissionLinks::Of(world).analytics.Get())
+                            analytics->LogEvent(kReviveEvent);
+                        },
+                        {});
 }
 
 void RevivePopUp::OnClickCloseBtn() {

@@ -24,11 +24,11 @@ void RewardListElement::Init(const KeyValue& item) {
 void RewardListElement::InitCard(const KeyValue& card, const WeaponInGameData& weapon) {
   reward = card;
   ShowAmount();
-  LoadWeaponIcon(GetWorld(), weapon.ID,
-                 [self = engine::Handle<RewardListElement>(this)](
-                     std::shared_ptr<const engine::Sprite> icon) {
-                   if (RewardListElement* element = self.Get()) element->SetIcon(std::move(icon));
-                 });
+  LoadWeaponIcon(
+      GetWorld(), weapon.ID,
+      [self = engine::Handle<RewardListElement>(this)](std::shared_ptr<const engine::Sprite> icon) {
+        if (RewardListElement* element = self.Get()) element->SetIcon(std::move(icon));
+      });
 }
 
 void RewardListElement::ShowAmount() {

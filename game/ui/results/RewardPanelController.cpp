@@ -4,12 +4,12 @@
 
 #include <utility>
 
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/resources/Templates.h"
 #include "game/core/MessageManager.h"
 #include "game/data/DataController.h"
 #include "game/data/RewardKey.h"
+#include "game/ui/results/ResultPanels.h"
 
 namespace game {
 
@@ -17,16 +17,8 @@ RewardPanelController* RewardPanelController::Spawm(engine::World& world,
                                                     std::string_view panelTemplate,
                                                     engine::GameObject* parent,
                                                     std::span<const KeyValue> items) {
-  engine::GameObject* object = world.Service<engine::Templates>().Instantiate(panelTemplate, parent);
-  if (!object) return nullptr;
-  auto* panel = object->GetComponent<RewardPanelController>();
-  if (!panel) {
-    engine::Log::Warning("RewardPanelController: none in {}", panelTemplate);
-    world.Destroy(*object);
-    return nullptr;
-  }
-  object->SetActive(true);
-  panel->SetUp(items);
+  auto* panel = SpawnResultPanel<RewardPanelController>(world, panelTemplate, parent);
+  if (panel) panel->SetUp(items);
   return panel;
 }
 
@@ -67,8 +59,8 @@ void RewardPanelController::SetUp(std::span<const KeyValue> items) {
     const WeaponInGameData* weapon =
         data ? data->GetWeaponIngameData(key->card.weaponType, key->card.index) : nullptr;
     if (!weapon) continue;
-    const KeyValue card(fmt::format("Card_{}_{}", static_cast<int>(key->card.weaponType), weapon->ID),
-                        item.Value);
+    const KeyValue card(
+        fmt::format("Card_{}_{}", static_cast<int>(key->card.weaponType), weapon->ID), item.Value);
     if (RewardListElement* element = AddElement()) element->InitCard(card, *weapon);
   }
 }
@@ -81,9 +73,7 @@ void RewardPanelController::OnClickClose() {
 }
 
 void RewardPanelController::OnDisable() {
-  auto hook = std::move(onClose);
-  onClose = nullptr;
-  if (hook) hook();
+  RunCloseHookOnce(onClose);
 }
 
 }  // namespace game

@@ -160,14 +160,13 @@ engine::Routine WinPopUp::CountCashTally() {
   }
 
   const std::int32_t percent = HealthPercent(facts_.healthFraction);
-  CountUp(0.0f, static_cast<float>(percent), kCountTime,
-          [this, tally, headshotCash](float value) {
-            const auto p = static_cast<std::int32_t>(value);
-            const std::int32_t cash = HealthCash(tally.cashReward, p);
-            SetLabel(healthProcessTxt, fmt::format("{0}%", p));
-            SetLabel(healthRewardTxt, Thousands(cash));
-            totalCash = headshotCash + cash + tally.cashReward;
-          });
+  CountUp(0.0f, static_cast<float>(percent), kCountTime, [this, tally, headshotCash](float value) {
+    const auto p = static_cast<std::int32_t>(value);
+    const std::int32_t cash = HealthCash(tally.cashReward, p);
+    SetLabel(healthProcessTxt, fmt::format("{0}%", p));
+    SetLabel(healthRewardTxt, Thousands(cash));
+    totalCash = headshotCash + cash + tally.cashReward;
+  });
   co_await engine::WaitForSeconds(0.6f);
 
   totalCash = payout_.totalCash;
@@ -272,12 +271,11 @@ void WinPopUp::OnClickRewardAdsBtn() {
   if (advertPaid_ || continued_) return;
   IRewardedAdverts* adverts = FightLinks::Of(GetWorld()).adverts.Get();
   if (!adverts) return;
-  adverts->ShowRewarded(
-      kAdvertPlacement,
-      [self = engine::Handle<WinPopUp>(this)] {
-        if (WinPopUp* popup = self.Get()) popup->GetRewardAds();
-      },
-      {});
+  adverts->ShowRewarded(kAdvertPlacement,
+                        [self = engine::Handle<WinPopUp>(this)] {
+                          if (WinPopUp* popup = self.Get()) popup->GetRewardAds();
+                        },
+                        {});
 }
 
 void WinPopUp::GetRewardAds() {
@@ -346,7 +344,8 @@ void WinPopUp::PresentBonus(std::function<void()> onDone) {
     });
   if (!payout_.bonus.Crates.empty()) {
     std::vector<KeyValue> crates;
-    for (const KeyValue& crate : payout_.bonus.Crates) crates.push_back(OwedCrate(crate.Key, false));
+    for (const KeyValue& crate : payout_.bonus.Crates)
+      crates.push_back(OwedCrate(crate.Key, false));
     steps.push_back([self, crates](std::function<void()> next) {
       if (WinPopUp* popup = self.Get())
         popup->OpenCratesInTurn(crates, std::move(next));
@@ -376,21 +375,21 @@ void WinPopUp::CheckUnlockWeapon() {
     return;
   }
   const UnlockWeaponStep step = *payout_.unlock;
-  LoadWeaponIcon(GetWorld(), step.weapon.ID,
-                 [self = engine::Handle<WinPopUp>(this),
-                  step](std::shared_ptr<const engine::Sprite> icon) {
-                   WinPopUp* popup = self.Get();
-                   if (!popup) return;
-                   UnlockWeaponRequest request;
-                   request.icon = std::move(icon);
-                   request.currentProcess = step.start;
-                   request.targetProcess = step.target;
-                   request.isFree = step.isFree;
-                   request.data = step.weapon;
-                   OpenUnlockWeaponPanel(popup->GetWorld(), request, [self] {
-                     if (WinPopUp* p = self.Get()) p->CheckKeyCrate();
-                   });
-                 });
+  LoadWeaponIcon(
+      GetWorld(), step.weapon.ID,
+      [self = engine::Handle<WinPopUp>(this), step](std::shared_ptr<const engine::Sprite> icon) {
+        WinPopUp* popup = self.Get();
+        if (!popup) return;
+        UnlockWeaponRequest request;
+        request.icon = std::move(icon);
+        request.currentProcess = step.start;
+        request.targetProcess = step.target;
+        request.isFree = step.isFree;
+        request.data = step.weapon;
+        OpenUnlockWeaponPanel(popup->GetWorld(), request, [self] {
+          if (WinPopUp* p = self.Get()) p->CheckKeyCrate();
+        });
+      });
 }
 
 void WinPopUp::CheckKeyCrate() {
