@@ -12,8 +12,8 @@
 namespace game {
 namespace {
 
-constexpr glm::vec4 kLitKey{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr glm::vec4 kDarkKey{0.0f, 0.0f, 0.0f, 1.0f};
+constexpr glm::vec4 kKeyViewLit{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 kKeyViewDark{0.0f, 0.0f, 0.0f, 1.0f};
 
 }  // namespace
 
@@ -24,7 +24,7 @@ void KeyLootView::OnStart() {
 void KeyLootView::Light(std::int32_t icon, bool lit) {
   if (icon < 0 || icon >= static_cast<std::int32_t>(keyIcons.size())) return;
   if (engine::Image* image = keyIcons[static_cast<size_t>(icon)].Get())
-    image->SetColor(lit ? kLitKey : kDarkKey);
+    image->SetColor(lit ? kKeyViewLit : kKeyViewDark);
 }
 
 void KeyLootView::SlideCounter(float x) {

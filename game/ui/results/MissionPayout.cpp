@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -83,7 +84,8 @@ UnlockProgress UnlockProgressAt(std::int32_t levelAfter) {
 
 namespace {
 
-std::optional<UnlockWeaponStep> PlanUnlockStep(DataController& data, std::int32_t levelAfter) {
+std::optional<UnlockWeaponStep> PlanPayoutUnlockStep(DataController& data,
+                                                     std::int32_t levelAfter) {
   const UnlockProgress progress = UnlockProgressAt(levelAfter);
   if (progress.entryIndex < 0) return std::nullopt;
   const UnlockWeaponData* entry = data.GetUnlockWeaponData(progress.entryIndex);
@@ -132,7 +134,7 @@ MissionPayout PlanMissionPayout(DataController& data, const MissionFacts& facts,
       if (level) payout.bonus = level->difficultyBonus[static_cast<size_t>(facts.difficulty)];
     }
   }
-  payout.unlock = PlanUnlockStep(data, payout.levelAfter);
+  payout.unlock = PlanPayoutUnlockStep(data, payout.levelAfter);
   payout.chestTrackCrate = payout.chestSlot == kChestTrackCrateSlot;
   payout.tutorialCrate = payout.levelAfter == kTutorialCrateLevel;
   if (!payout.tutorialCrate && level) payout.levelCrates = level->Crates;

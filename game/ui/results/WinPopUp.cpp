@@ -28,23 +28,23 @@
 namespace game {
 namespace {
 
-constexpr std::int32_t kAirdropKeys = 3;
-constexpr std::string_view kMultiplyEvent = "REWARD_WIN_MULTIPLY";
+constexpr std::int32_t kWinAirdropKeys = 3;
+constexpr std::string_view kWinMultiplyEvent = "REWARD_WIN_MULTIPLY";
 
-void SetLabel(const engine::Handle<engine::Text>& label, std::string_view text) {
+void SetWinLabel(const engine::Handle<engine::Text>& label, std::string_view text) {
   if (engine::Text* t = label.Get()) t->SetText(text);
 }
 
-std::string Thousands(std::int32_t value) {
+std::string WinThousands(std::int32_t value) {
   return ToolHelper::FormatInt2(value);
 }
 
-glm::vec2 InterfacePoint(const engine::Handle<engine::RectTransform>& rect) {
+glm::vec2 WinScreenPoint(const engine::Handle<engine::RectTransform>& rect) {
   const engine::RectTransform* r = rect.Get();
   return r ? glm::vec2(r->GetTransform().position()) : glm::vec2(0.0f);
 }
 
-glm::vec2 SizeOf(const engine::Handle<engine::RectTransform>& rect) {
+glm::vec2 WinRectSize(const engine::Handle<engine::RectTransform>& rect) {
   const engine::RectTransform* r = rect.Get();
   return r ? r->sizeDelta() : glm::vec2(0.0f);
 }
@@ -119,9 +119,9 @@ void WinPopUp::CountUp(float from, float to, float duration, std::function<void(
 }
 
 void WinPopUp::ShowBalances(std::int32_t cash, std::int32_t gold, std::int32_t metal) {
-  SetLabel(cashTxt, Thousands(cash));
-  SetLabel(goldTxt, Thousands(gold));
-  SetLabel(metalTxt, Thousands(metal));
+  SetWinLabel(cashTxt, WinThousands(cash));
+  SetWinLabel(goldTxt, WinThousands(gold));
+  SetWinLabel(metalTxt, WinThousands(metal));
 }
 
 void WinPopUp::UpdateText() {
@@ -139,8 +139,8 @@ engine::Routine WinPopUp::CountCashTally() {
 
   CountUp(0.0f, enemies, kCountTime, [this, tally, enemies, enemyCount](float k) {
     const std::int32_t cash = ShareCash(tally.cashReward, k, enemies);
-    SetLabel(killProcessTxt, fmt::format("{0}/{1}", static_cast<std::int32_t>(k), enemyCount));
-    SetLabel(killRewardTxt, Thousands(cash));
+    SetWinLabel(killProcessTxt, fmt::format("{0}/{1}", static_cast<std::int32_t>(k), enemyCount));
+    SetWinLabel(killRewardTxt, WinThousands(cash));
     totalCash = cash;
   });
   co_await engine::WaitForSeconds(0.6f);
@@ -150,9 +150,9 @@ engine::Routine WinPopUp::CountCashTally() {
     const auto h = static_cast<float>(facts_.headshots);
     CountUp(0.0f, h, kCountTime, [this, tally, enemies, enemyCount](float value) {
       const std::int32_t cash = ShareCash(tally.cashReward, value, enemies);
-      SetLabel(headShotsProcessTxt,
-               fmt::format("{0}/{1}", static_cast<std::int32_t>(value), enemyCount));
-      SetLabel(headShotsRewardTxt, Thousands(cash));
+      SetWinLabel(headShotsProcessTxt,
+                  fmt::format("{0}/{1}", static_cast<std::int32_t>(value), enemyCount));
+      SetWinLabel(headShotsRewardTxt, WinThousands(cash));
       totalCash = tally.cashReward + cash;
     });
     headshotCash = tally.cashHeadshots;
@@ -163,29 +163,30 @@ engine::Routine WinPopUp::CountCashTally() {
   CountUp(0.0f, static_cast<float>(percent), kCountTime, [this, tally, headshotCash](float value) {
     const auto p = static_cast<std::int32_t>(value);
     const std::int32_t cash = HealthCash(tally.cashReward, p);
-    SetLabel(healthProcessTxt, fmt::format("{0}%", p));
-    SetLabel(healthRewardTxt, Thousands(cash));
+    SetWinLabel(healthProcessTxt, fmt::format("{0}%", p));
+    SetWinLabel(healthRewardTxt, WinThousands(cash));
     totalCash = headshotCash + cash + tally.cashReward;
   });
   co_await engine::WaitForSeconds(0.6f);
 
   totalCash = payout_.totalCash;
-  SetLabel(totalCashRewardTxt, Thousands(totalCash));
+  SetWinLabel(totalCashRewardTxt, WinThousands(totalCash));
 
   if (payout_.levelBefore >= 6) {
     totalMetal = payout_.totalMetal;
     CountUp(0.0f, static_cast<float>(totalMetal), kCountTime, [this](float value) {
-      SetLabel(totalMetalRewardTxt, Thousands(static_cast<std::int32_t>(value)));
+      SetWinLabel(totalMetalRewardTxt, WinThousands(static_cast<std::int32_t>(value)));
     });
     co_await engine::WaitForSeconds(0.5f);
   }
 
   if (IRewardPresenter* rewards = MissionLinks::Of(GetWorld()).rewards.Get()) {
-    rewards->SpawmCashsEffect(InterfacePoint(cashSpawmTrans), InterfacePoint(cashTargetTrans),
-                              SizeOf(cashSpawmTrans), SizeOf(cashTargetTrans), totalCash / 10);
+    rewards->SpawmCashsEffect(WinScreenPoint(cashSpawmTrans), WinScreenPoint(cashTargetTrans),
+                              WinRectSize(cashSpawmTrans), WinRectSize(cashTargetTrans),
+                              totalCash / 10);
     if (totalMetal > 0)
-      rewards->SpawmMetalsEffect(InterfacePoint(metalSpawmTrans), InterfacePoint(metalTargetTrans),
-                                 SizeOf(metalSpawmTrans), SizeOf(metalTargetTrans),
+      rewards->SpawmMetalsEffect(WinScreenPoint(metalSpawmTrans), WinScreenPoint(metalTargetTrans),
+                                 WinRectSize(metalSpawmTrans), WinRectSize(metalTargetTrans),
                                  totalMetal / 10);
   }
   CountBalancesToSaved(1.0f);
@@ -203,7 +204,7 @@ void WinPopUp::CountBalancesToSaved(float delay) {
         GetWorld(), [value] { return *value; },
         [value, label](float v) {
           *value = v;
-          SetLabel(label, Thousands(static_cast<std::int32_t>(v)));
+          SetWinLabel(label, WinThousands(static_cast<std::int32_t>(v)));
         },
         static_cast<float>(saved), kCountTime)
         .SetDelay(delay)
@@ -230,7 +231,7 @@ void WinPopUp::Update() {
   if (multiplier == muti) return;
   muti = multiplier;
   PlaySfx(kMultiplierSound);
-  SetLabel(rewardAdsTxt, Thousands(totalCash * muti));
+  SetWinLabel(rewardAdsTxt, WinThousands(totalCash * muti));
 }
 
 void WinPopUp::UpdateRewardProcess() {
@@ -290,8 +291,9 @@ void WinPopUp::GetRewardAds() {
   // advert paid before the count had finished.
   const std::int32_t cash = payout_.totalCash * muti;
   if (IRewardPresenter* rewards = MissionLinks::Of(GetWorld()).rewards.Get())
-    rewards->SpawmCashsEffect(InterfacePoint(cashAdsSpawmTrans), InterfacePoint(cashTargetTrans),
-                              SizeOf(cashAdsSpawmTrans), SizeOf(cashTargetTrans), cash / 10);
+    rewards->SpawmCashsEffect(WinScreenPoint(cashAdsSpawmTrans), WinScreenPoint(cashTargetTrans),
+                              WinRectSize(cashAdsSpawmTrans), WinRectSize(cashTargetTrans),
+                              cash / 10);
   GrantAdvertCash(*data, cash);
   CountBalancesToSaved(1.0f);
   if (engine::Button* button = rewardAdsBtn.Get()) {
@@ -300,7 +302,7 @@ void WinPopUp::GetRewardAds() {
   }
   Continue();
   if (IAnalyticsSink* analytics = MissionLinks::Of(GetWorld()).analytics.Get())
-    analytics->LogEvent(kMultiplyEvent);
+    analytics->LogEvent(kWinMultiplyEvent);
 }
 
 void WinPopUp::Continue() {
@@ -395,7 +397,7 @@ void WinPopUp::CheckUnlockWeapon() {
 void WinPopUp::CheckKeyCrate() {
   const DataController* data = DataController::Instance();
   IPopupPresenter* popups = MissionLinks::Of(GetWorld()).popups.Get();
-  if (!data || data->Key() < kAirdropKeys || !popups) {
+  if (!data || data->Key() < kWinAirdropKeys || !popups) {
     CheckClaimProcessReward();
     return;
   }
