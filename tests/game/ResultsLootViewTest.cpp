@@ -1,5 +1,5 @@
-// The key and grenade pick-up views: which key slots light and when, and
-// the grenade counter ticking up as each flying grenade lands.
+// The small reward views: which key slots light and when, the grenade
+// counter ticking up as each flying grenade lands, and the reward list.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "game/props/ItemProp.h"
 #include "game/ui/results/GrenadeLootView.h"
 #include "game/ui/results/KeyLootView.h"
+#include "game/ui/results/RewardPanelController.h"
 
 namespace game::level_test {
 namespace {
@@ -96,6 +97,34 @@ TEST_F(ResultsLootViewTest, TheGrenadeCounterTicksUpAsEachGrenadeLands) {
   EXPECT_EQ(view.amount, 5);
   EXPECT_EQ(view.grenadeTxt->text(), "5");
   EXPECT_FALSE(object.activeSelf()) << "the counter slid out and hid";
+}
+
+TEST_F(ResultsLootViewTest, TheRewardListFillsRowsOfThreeAndNamesCardsByTheirWeapon) {
+  engine::GameObject& parent = world.CreateObject("Panels");
+  const std::vector<KeyValue> items = {
+      {"Cash", "100"},    {"Gold", "5"},     {"Bogus", "1"},  {"Metal", "30"},
+      {"Card_0_0", "10"}, {"Card_x_1", "3"}, {"MedKit", "2"},
+  };
+  RewardPanelController* panel =
+      RewardPanelController::Spawm(world, "UI/Results/RewardPanel", &parent, items);
+  ASSERT_NE(panel, nullptr);
+  std::vector<std::string> shown;
+  for (const auto& element : panel->elements)
+    shown.push_back(element->reward.Key + "=" + element->reward.Value);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Cash=100", "Gold=5", "Metal=30",
+                                             "Card_0_SMG_Harrier=10", "MedKit=2"}))
+      << "keys outside the reward grammar are left out";
+  ASSERT_EQ(panel->rewardParents.size(), 3u);
+  EXPECT_TRUE(panel->rewardParents[0]->activeSelf());
+  EXPECT_TRUE(panel->rewardParents[1]->activeSelf());
+  EXPECT_FALSE(panel->rewardParents[2]->activeSelf()) << "no reward reached the third row";
+  EXPECT_EQ(panel->rewardParents[1]->ChildCount(), 2);
+
+  bool closed = false;
+  panel->onClose = [&closed] { closed = true; };
+  panel->OnClickClose();
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(panel->GetGameObject().activeSelf());
 }
 
 }  // namespace
