@@ -31,6 +31,7 @@
 #include "game/services/RewardedAdvertsOutlet.h"
 #include "game/ui/RegisterHudComponents.h"
 #include "game/ui/map/RegisterWorldMapComponents.h"
+#include "game/ui/results/RegisterResultsComponents.h"
 #include "game/weapons/RegisterWeaponComponents.h"
 
 namespace game {
@@ -69,6 +70,7 @@ void RegisterGameComponents() {
     RegisterEnemyComponents();
     RegisterCameraComponents();
     RegisterHudComponents();
+    RegisterResultsComponents();
     RegisterWeaponComponents();
     RegisterPropComponents();
     RegisterVehicleComponents();
