@@ -1,6 +1,7 @@
 #include "game/ui/results/RegisterResultsComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/ui/GamePlayUIManager.h"
 #include "game/ui/results/CollectWeaponPanel.h"
 #include "game/ui/results/GrenadeLootView.h"
 #include "game/ui/results/KeyLootView.h"
