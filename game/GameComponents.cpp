@@ -29,6 +29,7 @@
 #include "game/props/RegisterPropComponents.h"
 #include "game/services/GameServiceComponents.h"
 #include "game/services/RewardedAdvertsOutlet.h"
+#include "game/ui/RegisterEffectComponents.h"
 #include "game/ui/RegisterHudComponents.h"
 #include "game/weapons/RegisterWeaponComponents.h"
 
@@ -68,6 +69,7 @@ void RegisterGameComponents() {
     RegisterEnemyComponents();
     RegisterCameraComponents();
     RegisterHudComponents();
+    RegisterEffectComponents();
     RegisterWeaponComponents();
     RegisterPropComponents();
     RegisterVehicleComponents();
