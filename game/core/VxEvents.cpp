@@ -65,10 +65,9 @@ bool VxEventManager::Remove(std::type_index type, std::string_view typeName,
                        listenerName, typeName);
     return false;
   }
-  auto it = std::find_if(list->subscribers.begin(), list->subscribers.end(),
-                         [listener](const Subscriber& s) {
-                           return s.listener == listener && s.IsLive();
-                         });
+  auto it = std::find_if(
+      list->subscribers.begin(), list->subscribers.end(),
+      [listener](const Subscriber& s) { return s.listener == listener && s.IsLive(); });
   if (it == list->subscribers.end()) {
     engine::Log::Error(
         "Removing listener, but the supplied receiver isn't subscribed to event type \"{}\".",
@@ -95,14 +94,12 @@ void VxEventManager::Compact(std::type_index type) {
   if (list.subscribers.empty()) table->erase(it);
 }
 
-bool VxEventManager::SubscriptionExists(std::type_index type,
-                                        const VxEventListenerBase* receiver) {
+bool VxEventManager::SubscriptionExists(std::type_index type, const VxEventListenerBase* receiver) {
   const SubscriberList* list = Find(type);
   if (!list || !receiver) return false;
-  return std::any_of(list->subscribers.begin(), list->subscribers.end(),
-                     [receiver](const Subscriber& s) {
-                       return s.listener == receiver && s.IsLive();
-                     });
+  return std::any_of(
+      list->subscribers.begin(), list->subscribers.end(),
+      [receiver](const Subscriber& s) { return s.listener == receiver && s.IsLive(); });
 }
 
 }  // namespace game::Korvane::Tools

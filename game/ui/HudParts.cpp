@@ -9,12 +9,11 @@ void FadeScreenEffect::Play() {
   if (!flash) return;
   fade_.Kill();
   flash->GetGameObject().SetActive(true);
-  fade_ = engine::TweenFade(*flash, 1.0f, durationIn)
-              .SetEase(engine::Ease::OutSine)
-              .OnComplete([this] {
-                if (engine::Image* shown = image.Get())
-                  fade_ = engine::TweenFade(*shown, 0.0f, durationOut).SetEase(engine::Ease::OutSine);
-              });
+  fade_ =
+      engine::TweenFade(*flash, 1.0f, durationIn).SetEase(engine::Ease::OutSine).OnComplete([this] {
+        if (engine::Image* shown = image.Get())
+          fade_ = engine::TweenFade(*shown, 0.0f, durationOut).SetEase(engine::Ease::OutSine);
+      });
 }
 
 void HoldButton::Hold(bool held) {

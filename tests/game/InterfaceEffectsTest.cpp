@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include <glm/vec2.hpp>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/audio/Audio.h"
@@ -155,8 +155,8 @@ TEST_F(InterfaceEffectsTest, AButtonShrinksWhileHeldAndClicksWithSoundAndTap) {
   ASSERT_EQ(played.size(), 1u);
   EXPECT_EQ(played[0].name(), "MissionStart");
   EXPECT_FLOAT_EQ(played[0].volume, 1.0f);
-  auto& haptics = dynamic_cast<engine::RecordingHaptics&>(
-      W().Service<engine::OutsideServices>().GetHaptics());
+  auto& haptics =
+      dynamic_cast<engine::RecordingHaptics&>(W().Service<engine::OutsideServices>().GetHaptics());
   ASSERT_EQ(haptics.Taps().size(), 1u);
   EXPECT_EQ(haptics.Taps()[0].strength, engine::HapticStrength::Light);
 
@@ -180,11 +180,11 @@ TEST_F(InterfaceEffectsTest, ATallScreenWithoutNotchKeepsAQuarterOfItsExtraHeigh
     float bottom, top;  // the panel's edges on screen
   };
   const Case cases[] = {
-      {1080, 2400, {}, 120.0f, 2280.0f},                      // e = 480
-      {720, 1600, {}, 80.0f, 1520.0f},                        // e = 1600 - 1280 = 320
-      {1080, 1920, {}, 0.0f, 1920.0f},                        // 9:16: whole screen
-      {1080, 2400, {0, 90, 1080, 2250}, 90.0f, 2340.0f},      // a notch: its safe area
-      {1200, 1920, {}, 0.0f, 1920.0f},                        // wider: whole screen
+      {1080, 2400, {}, 120.0f, 2280.0f},                  // e = 480
+      {720, 1600, {}, 80.0f, 1520.0f},                    // e = 1600 - 1280 = 320
+      {1080, 1920, {}, 0.0f, 1920.0f},                    // 9:16: whole screen
+      {1080, 2400, {0, 90, 1080, 2250}, 90.0f, 2340.0f},  // a notch: its safe area
+      {1200, 1920, {}, 0.0f, 1920.0f},                    // wider: whole screen
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
@@ -413,7 +413,8 @@ TEST_F(InterfaceEffectsTest, AnIconBacksOffThenFliesFasterAndFasterToItsTarget) 
   int landed = 0;
   const glm::vec3 from{0, 0, 0};
   const glm::vec3 to{10, 5, 0};
-  move.MoveTween(to, from, 1.0f, 0.5f, [&] { ++landed; }, false);
+  move.MoveTween(
+      to, from, 1.0f, 0.5f, [&] { ++landed; }, false);
   EXPECT_EQ(icon.GetTransform().position(), from);
   W().RunFor(0.6);  // waiting, then backing off
   // Away from the target: down and to the left, by no more than 0.02.
@@ -433,20 +434,22 @@ TEST_F(InterfaceEffectsTest, AnIconBacksOffThenFliesFasterAndFasterToItsTarget) 
 
 TEST_F(InterfaceEffectsTest, AFlightTakesSpeedByTwelveHundredthsAFrame) {
   // At 100 frames a second the clock moves 0, 0.0012, 0.0024, ... a frame:
-  // after n flight frames it reads 0.0006 n (n - 1), so a 0.06 s flight
-  // lands on its 11th frame.
+  // after n flight frames it reads 0.0006 n (n - 1), so a 1 s flight lands
+  // on its 42nd frame (41 x 40 x 0.0006 is 0.984, 42 x 41 x 0.0006 is 1.03).
   engine::GameObject& icon = W().CreateObject("Key");
   auto& move = icon.AddComponent<CurveMove>();
   move.animationCurve = engine::Curve::Constant(0.0f);
   W().Frame();
   int landedAtFrame = -1;
-  move.MoveTween({1, 0, 0}, {0, 0, 0}, 0.06f, 0.0f,
-                 [&] { landedAtFrame = static_cast<int>(W().GetTime().frameCount); }, false);
+  move.MoveTween(
+      {1, 0, 0}, {0, 0, 0}, 1.0f, 0.0f,
+      [&] { landedAtFrame = static_cast<int>(W().GetTime().frameCount); }, false);
   const auto started = static_cast<int>(W().GetTime().frameCount);
-  W().Frames(40);
+  W().Frames(80);
   ASSERT_GE(landedAtFrame, 0);
-  // 1 frame of delay, 20 of backing off (0.2 s), then 11 of flight.
-  EXPECT_NEAR(landedAtFrame - started, 1 + 20 + 10, 2);
+  // 1 frame of delay, 20 of backing off (0.2 s), then 42 of flight, the
+  // first of them the frame the backing off ends.
+  EXPECT_EQ(landedAtFrame - started, 1 + 20 + 41);
 }
 
 TEST_F(InterfaceEffectsTest, AnIconPopsInAndHopsNearItsStart) {
@@ -530,7 +533,8 @@ TEST_F(InterfaceEffectsTest, TheReadOutShowsTheSmoothedFrameTimeAndTheVersion) {
   EXPECT_FLOAT_EQ(frame->fontSize(), 38.0f);  // 2 % of 1920
   EXPECT_EQ(frame->color(), glm::vec4(1.0f));
   EXPECT_EQ(version->color(), glm::vec4(1, 0, 0, 1));
-  const engine::Rect top = engine::GetScreenRect(*engine::RectTransform::Of(frame->GetGameObject()));
+  const engine::Rect top =
+      engine::GetScreenRect(*engine::RectTransform::Of(frame->GetGameObject()));
   const engine::Rect below =
       engine::GetScreenRect(*engine::RectTransform::Of(version->GetGameObject()));
   EXPECT_FLOAT_EQ(top.yMax(), 1920.0f);
@@ -544,7 +548,8 @@ class EasyControllerTest : public InterfaceEffectsTest {
  protected:
   EasyControllerTest() {
     player = &W().CreateObject("Player");
-    auto& controller = W().CreateObject("Controller").AddComponent<Korvane::Tools::VxEasyController>();
+    auto& controller =
+        W().CreateObject("Controller").AddComponent<Korvane::Tools::VxEasyController>();
     controller.player = player;
     W().Frame();
   }

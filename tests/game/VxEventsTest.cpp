@@ -71,9 +71,10 @@ TEST_F(VxEventsTest, RemovingWhatIsNotThereIsAnErrorThatChangesNothing) {
   const std::string typeName = "game::Korvane::Tools::VxGameEvent";
 
   EXPECT_FALSE(VxEventManager::RemoveListener<VxGameEvent>(&listener));
-  EXPECT_TRUE(capture.Contains("Removing listener \"game::Korvane::Tools::(anonymous namespace)::"
-                               "GameEventLog\", but the event type \"" +
-                               typeName + "\" isn't registered."))
+  EXPECT_TRUE(
+      capture.Contains("Removing listener \"game::Korvane::Tools::(anonymous namespace)::"
+                       "GameEventLog\", but the event type \"" +
+                       typeName + "\" isn't registered."))
       << ::testing::PrintToString(capture.Texts());
 
   EventRegister::MMEventStartListening(listener);
@@ -206,11 +207,11 @@ TEST_F(SwipeZoneTest, InMouseModeOnlyPressAndReleaseCount) {
 TEST(SwipeDirection, TheBoundaryAnglesBelongToTheDirectionAbove) {
   const MMSwipeZone zone;
   const std::pair<float, VxPossibleSwipeDirections> cases[] = {
-      {0.0f, VxPossibleSwipeDirections::Right},    {44.99f, VxPossibleSwipeDirections::Right},
-      {45.0f, VxPossibleSwipeDirections::Up},      {134.99f, VxPossibleSwipeDirections::Up},
-      {135.0f, VxPossibleSwipeDirections::Left},   {224.99f, VxPossibleSwipeDirections::Left},
-      {225.0f, VxPossibleSwipeDirections::Down},   {314.99f, VxPossibleSwipeDirections::Down},
-      {315.0f, VxPossibleSwipeDirections::Right},  {359.99f, VxPossibleSwipeDirections::Right},
+      {0.0f, VxPossibleSwipeDirections::Right},   {44.99f, VxPossibleSwipeDirections::Right},
+      {45.0f, VxPossibleSwipeDirections::Up},     {134.99f, VxPossibleSwipeDirections::Up},
+      {135.0f, VxPossibleSwipeDirections::Left},  {224.99f, VxPossibleSwipeDirections::Left},
+      {225.0f, VxPossibleSwipeDirections::Down},  {314.99f, VxPossibleSwipeDirections::Down},
+      {315.0f, VxPossibleSwipeDirections::Right}, {359.99f, VxPossibleSwipeDirections::Right},
   };
   for (const auto& [angle, direction] : cases)
     EXPECT_EQ(zone.AngleToSwipeDirection(angle), direction) << angle;

@@ -13,8 +13,7 @@ SafeArea::Anchors SafeArea::AnchorsOf(const engine::Rect& safeArea, glm::vec2 sc
 
 SafeArea::Anchors SafeArea::AnchorsFor(const engine::Rect& safeArea, glm::vec2 screenSize) {
   Anchors anchors = AnchorsOf(safeArea, screenSize);
-  const bool wholeScreen =
-      anchors.min == glm::vec2(0.0f) && anchors.max == glm::vec2(1.0f);
+  const bool wholeScreen = anchors.min == glm::vec2(0.0f) && anchors.max == glm::vec2(1.0f);
   const float width = screenSize.x;
   const float height = screenSize.y;
   if (!wholeScreen || width / height >= kLayoutWidth / kLayoutHeight) return anchors;

@@ -13,9 +13,8 @@
 
 namespace game {
 
-void CurveMove::MoveTween(const glm::vec3& Target, const glm::vec3& startPos,
-                          float flightDuration, float delayTime, std::function<void()> callBack,
-                          bool randomPost) {
+void CurveMove::MoveTween(const glm::vec3& Target, const glm::vec3& startPos, float flightDuration,
+                          float delayTime, std::function<void()> callBack, bool randomPost) {
   StopRoutine(*flight_);
   KillTweens();
   GetTransform().SetPosition(startPos);

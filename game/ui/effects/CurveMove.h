@@ -64,8 +64,7 @@ class CurveMove : public engine::Component {
   // Puts the icon at `startPos` (world) and flies it to `Target` as above.
   // A flight under way gives way to the new one.
   void MoveTween(const glm::vec3& Target, const glm::vec3& startPos, float flightDuration,
-                 float delayTime, std::function<void()> callBack = {},
-                 bool randomPost = true);
+                 float delayTime, std::function<void()> callBack = {}, bool randomPost = true);
   bool IsFlying() const { return flight_->IsRunning(); }
 
  private:

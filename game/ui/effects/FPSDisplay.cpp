@@ -82,8 +82,8 @@ void FPSDisplay::LateUpdate() {
   if (engine::Text* frame = frameTxt_.Get()) {
     Place(*frame, 0.0f, width, height);
     char line[64];
-    SetFpsLabel(*frame, FormatFpsLine(line, kFpsFrameFormat, deltaTime * 1000.0f,
-                                      1.0f / deltaTime));
+    SetFpsLabel(*frame,
+                FormatFpsLine(line, kFpsFrameFormat, deltaTime * 1000.0f, 1.0f / deltaTime));
   }
   if (engine::Text* version = versionTxt_.Get()) {
     Place(*version, kVersionOffset, width, height);

@@ -12,8 +12,8 @@ void ShineEffect::OnEnable() {
   const engine::RectTransform* shine = shineRectTrans.Get();
   if (!root || !shine) return;
   const float shineWidth = shine->rect().width;
-  targetWidth = root->rect().width + root->rect().height +
-                std::sqrt(2.0f * shineWidth * shineWidth);
+  targetWidth =
+      root->rect().width + root->rect().height + std::sqrt(2.0f * shineWidth * shineWidth);
   PlayEffect();
 }
 

@@ -22,7 +22,7 @@ class TextAnimation : public engine::Component {
   static constexpr std::array<std::string_view, 7> kDots = {"   ", ".  ", ".. ", "...",
                                                             ".. ", ".  ", "   "};
 
-  float Time = 0.3f;  // seconds per step
+  float Time = 0.3f;                 // seconds per step
   engine::Handle<engine::Text> txt;  // this object's own label when not set
   bool OnShowAtStart = false;
   std::string ShowText = "Loading1";
