@@ -29,6 +29,7 @@
 #include "game/props/RegisterPropComponents.h"
 #include "game/services/GameServiceComponents.h"
 #include "game/services/RewardedAdvertsOutlet.h"
+#include "game/ui/RegisterEffectComponents.h"
 #include "game/ui/RegisterHudComponents.h"
 #include "game/ui/map/RegisterWorldMapComponents.h"
 #include "game/ui/results/RegisterResultsComponents.h"
@@ -71,6 +72,7 @@ void RegisterGameComponents() {
     RegisterCameraComponents();
     RegisterHudComponents();
     RegisterResultsComponents();
+    RegisterEffectComponents();
     RegisterWeaponComponents();
     RegisterPropComponents();
     RegisterVehicleComponents();
