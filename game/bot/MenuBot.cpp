@@ -33,8 +33,12 @@ BotFrame MenuBot::Think(const MenuView& view, double time) {
     frame.target = at_;
     return frame;
   }
-  if (time - lastTap_ < kSettle) return frame;
   std::string screen = MenuScreenSignature(view);
+  if (screen != screen_) {
+    screen_ = screen;
+    stableSince_ = time;
+  }
+  if (time - lastTap_ < kSettle || time - stableSince_ < kSettle) return frame;
   if (screen != lastScreen_) {
     givenUp_.clear();
     lastCaption_.clear();

@@ -20,7 +20,9 @@ namespace game::bot {
 
 class MenuBot {
  public:
-  // Seconds after a tap before the next one: panels slide and count.
+  // Seconds the screen must stay as it is (no text changing, no button
+  // coming or going) before a tap, and after a tap before the next one:
+  // panels slide and count, and a player waits to read them.
   static constexpr double kSettle = 0.8;
   // The same button tapped this many times in a row while the screen stays
   // as it was is left alone for the next choice (it does nothing for us).
@@ -41,6 +43,8 @@ class MenuBot {
   double lastTap_ = -1e9;
   std::string lastCaption_;
   std::string lastScreen_;  // every caption and text of the screen at the last tap
+  std::string screen_;      // the same, as last seen
+  double stableSince_ = 0.0;
   int repeats_ = 0;
   // Buttons given up on while the screen stays as it is.
   std::vector<std::string> givenUp_;

@@ -38,7 +38,8 @@ TEST(BotMenus, TapsWhatLeadsOnInOrderOfPreference) {
     MenuView view;
     view.buttons = c.buttons;
     MenuBot bot;
-    const BotFrame frame = bot.Think(view, 10.0);
+    bot.Think(view, 10.0);  // the screen is new: a look first
+    const BotFrame frame = bot.Think(view, 10.0 + MenuBot::kSettle + 0.01);
     if (!c.tapped) {
       EXPECT_EQ(frame.touchCount, 0);
       continue;
@@ -58,7 +59,15 @@ TEST(BotMenus, ReleasesNextFrameWaitsForTheScreenAndGivesUpOnADeadButton) {
   view.buttons = {MenuBotButton("CLOSE", 0, 0), MenuBotButton("PLAY", 400, 0)};
   MenuBot bot;
   double t = 0.0;
-  ASSERT_EQ(bot.Think(view, t).touches[0].kind, TouchKind::Press);
+  EXPECT_EQ(bot.Think(view, t).touchCount, 0);
+  // A label still counting up holds the tap back until it stands still.
+  view.texts = {"120"};
+  EXPECT_EQ(bot.Think(view, t += MenuBot::kSettle + 0.01).touchCount, 0);
+  view.texts = {"250"};
+  EXPECT_EQ(bot.Think(view, t += 0.5).touchCount, 0);
+  const BotFrame down = bot.Think(view, t += MenuBot::kSettle + 0.01);
+  ASSERT_EQ(down.touchCount, 1);
+  ASSERT_EQ(down.touches[0].kind, TouchKind::Press);
   const BotFrame up = bot.Think(view, t += 1.0 / 60.0);
   ASSERT_EQ(up.touchCount, 1);
   EXPECT_EQ(up.touches[0].kind, TouchKind::Release);
@@ -68,7 +77,7 @@ TEST(BotMenus, ReleasesNextFrameWaitsForTheScreenAndGivesUpOnADeadButton) {
   int closes = 1;
   glm::vec2 last{0.0f};
   for (int i = 0; i < 6; ++i) {
-    t += MenuBot::kSettle;
+    t += MenuBot::kSettle + 0.01;
     const BotFrame down = bot.Think(view, t);
     ASSERT_EQ(down.touchCount, 1);
     last = down.touches[0].at;
@@ -79,7 +88,8 @@ TEST(BotMenus, ReleasesNextFrameWaitsForTheScreenAndGivesUpOnADeadButton) {
   EXPECT_EQ(last, view.buttons[1].Centre());
   // A new screen with the same button: it is worth trying again.
   view.texts = {"New reward"};
-  const BotFrame again = bot.Think(view, t += MenuBot::kSettle);
+  bot.Think(view, t += MenuBot::kSettle + 0.01);
+  const BotFrame again = bot.Think(view, t += MenuBot::kSettle + 0.01);
   ASSERT_EQ(again.touchCount, 1);
   EXPECT_EQ(again.touches[0].at, view.buttons[0].Centre());
 }
