@@ -31,6 +31,7 @@
 #include "game/data/SaveFileStore.h"
 #include "game/mission/GameManager.h"
 #include "game/mission/ISceneLoader.h"
+#include "game/mission/LevelControl.h"
 #include "game/mission/MissionTally.h"
 #include "game/mission/StartupScene.h"
 
@@ -207,6 +208,54 @@ double Hundredths(double value) {
   return std::round(value * 100.0) / 100.0;
 }
 
+// Seconds the menus may take between missions (the results' counting and
+// every reward panel, or the menu's own popups, before play): more than a
+// player reading each one needs.
+constexpr double kBetweenMissionsSeconds = 180.0;
+
+bool InScene(engine::World& world, std::string_view name) {
+  return world.GetActiveScene().GetName() == name;
+}
+
+// Runs frames until `done` holds or `seconds` have passed; the frames run.
+template <typename Done>
+int FramesUntil(engine::World& world, double seconds, Done done) {
+  const int limit = FramesOf(seconds);
+  int frames = 0;
+  while (frames < limit && !done()) {
+    world.Frame();
+    ++frames;
+  }
+  return frames;
+}
+
+// The player's balances as the save holds them, for a campaign line.
+void AddBalances(nlohmann::ordered_json& line) {
+  const game::DataController* data = game::DataController::Instance();
+  if (!data) return;
+  const game::GameDataSave& save = data->gameData;
+  line["level_after"] = save.level;
+  line["cash"] = save.cash;
+  line["gold"] = save.gold;
+  line["metal"] = save.metal;
+  line["keys"] = save.key;
+  line["grenades"] = save.grenade;
+}
+
+// The mission scene is up and its fight not over.
+bool MissionUnderWay(engine::World& world) {
+  if (!InScene(world, "GamePlay")) return false;
+  const game::GameManager* manager = game::RegisteredIn<game::GameManager>(&world);
+  const game::LevelControl* level = manager ? manager->levelControl.Get() : nullptr;
+  return level && !level->IsMissionOver();
+}
+
+const char* CampaignResult(game::MissionResult result) {
+  return result == game::MissionResult::Win    ? "won"
+         : result == game::MissionResult::Fail ? "lost"
+                                               : "timeout";
+}
+
 }  // namespace
 
 int PlayHeadless(const Options& options) {
@@ -271,46 +320,97 @@ int RunCampaign(const Options& options) {
       return 1;
     }
   }
-  // Where the save stands at the end: after the last mission won in a row
-  // from the first, as the win screen's reward chain will move it once it
-  // exists.
-  std::optional<std::int32_t> firstNotWon;
-  const std::int32_t first = std::max<std::int32_t>(record.level, 0);
-  std::int32_t next = first;
-  for (std::int32_t level = first; level <= kLastMission; ++level) {
+  // On a fresh save the training mission comes first, on its own: its end
+  // reloads it rather than leading to the menu, so it is played once and the
+  // record moves on to mission 1.
+  if (record.level <= 0) {
     Session session(options);
     if (!session.Open()) return session.ExitCode();
-    if (const std::string missing = MissingMission(level); !missing.empty()) {
-      std::printf("mission %d skipped: %s\n", level, missing.c_str());
+    if (const std::string missing = MissingMission(0); !missing.empty()) {
+      std::printf("mission 0 skipped: %s\n", missing.c_str());
+    } else {
+      record.level = 0;
+      if (!StageSave(session, record)) return 1;
+      const MissionOutcome played = PlayMission(session, 0, options.difficulty, options.seconds);
+      nlohmann::ordered_json line = {
+          {"level", 0},
+          {"difficulty", options.difficulty},
+          {"result", CampaignResult(played.result)},
+          {"seconds", Hundredths(played.seconds)},
+          {"kills", played.kills},
+          {"headshots", played.headshots}};
+      AddBalances(line);
+      if (const game::DataController* data = game::DataController::Instance())
+        record = data->gameData;
+      session.World().Quit();
+      std::printf("%s\n", line.dump().c_str());
       std::fflush(stdout);
-      continue;
+      if (played.result != game::MissionResult::Win) {
+        Session last(options);
+        if (!last.Open()) return last.ExitCode();
+        StageSave(last, record);
+        return 1;
+      }
     }
-    record.level = level;
-    if (!StageSave(session, record)) return 1;
-    const MissionOutcome played = PlayMission(session, level, options.difficulty, options.seconds);
-    const bool won = played.result == game::MissionResult::Win;
-    const char* result = won                                          ? "won"
-                         : played.result == game::MissionResult::Fail ? "lost"
-                                                                      : "timeout";
-    const nlohmann::ordered_json line = {
-        {"level", level},        {"difficulty", options.difficulty},
-        {"result", result},      {"seconds", Hundredths(played.seconds)},
-        {"kills", played.kills}, {"headshots", played.headshots}};
-    // The game's own record of the mission (what it spent and earned) is
-    // carried on to the next.
-    if (const game::DataController* data = game::DataController::Instance())
-      record = data->gameData;
-    session.World().Quit();
-    if (!won && !firstNotWon) firstNotWon = level;
-    if (won && !firstNotWon) next = level + 1;
+    record.level = std::max<std::int32_t>(record.level, 1);
+  }
+  Session session(options);
+  if (!session.Open()) return session.ExitCode();
+  if (!StageSave(session, record)) return 1;
+  if (record.level > kLastMission) return 0;
+  // From mission 1 on it is one run of the game: the bot wins a mission,
+  // collects its results and rewards, comes back to the menu and presses
+  // play, which starts the newest mission open.
+  engine::World& world = session.World();
+  game::BuildStartupScene(world);
+  bool allWon = true;
+  for (;;) {
+    // The menu, until its play button has brought a mission in. The chosen
+    // difficulty stands for the player's tap on its tab.
+    FramesUntil(world, kBetweenMissionsSeconds, [&] {
+      game::DataController* data = game::DataController::Instance();
+      if (data && InScene(world, "MainMenu")) data->difficultySelect = options.difficulty;
+      return MissionUnderWay(world);
+    });
+    const game::DataController* data = game::DataController::Instance();
+    if (!MissionUnderWay(world) || !data) {
+      nlohmann::ordered_json line = {{"result", "stuck"},
+                                     {"scene", world.GetActiveScene().GetName()}};
+      AddBalances(line);
+      std::printf("%s\n", line.dump().c_str());
+      allWon = false;
+      break;
+    }
+    const std::int32_t level = data->levelSelect;
+    const std::int32_t difficulty = data->difficultySelect;
+    game::MissionTally tally(world);
+    const int limit = FramesOf(options.seconds);
+    for (int frames = 0; frames < limit && tally.Result() == game::MissionResult::Running;
+         ++frames) {
+      world.Frame();
+      tally.Update();
+    }
+    const bool won = tally.Result() == game::MissionResult::Win;
+    nlohmann::ordered_json line = {{"level", level},
+                                   {"difficulty", difficulty},
+                                   {"result", CampaignResult(tally.Result())},
+                                   {"seconds", Hundredths(tally.Seconds())},
+                                   {"kills", tally.Kills()},
+                                   {"headshots", tally.Headshots()}};
+    // The results and their rewards, until the menu is back.
+    if (won) FramesUntil(world, kBetweenMissionsSeconds, [&] { return InScene(world, "MainMenu"); });
+    line["menu"] = InScene(world, "MainMenu");
+    AddBalances(line);
     std::printf("%s\n", line.dump().c_str());
     std::fflush(stdout);
+    if (!won || !InScene(world, "MainMenu")) {
+      allWon = false;
+      break;
+    }
+    if (level >= kLastMission) break;
   }
-  record.level = next;
-  Session last(options);
-  if (!last.Open()) return last.ExitCode();
-  if (!StageSave(last, record)) return 1;
-  return firstNotWon ? 1 : 0;
+  world.Quit();
+  return allWon ? 0 : 1;
 }
 
 std::optional<MissionOutcome> PlayMissionIn(const Options& options, const std::string& folder,

@@ -84,13 +84,16 @@ bool ReadValue(Options& o, std::string_view name, std::string_view value) {
     o.trace = std::string(value);
   } else if (name == "--script") {
     o.script = std::string(value);
+  } else if (name == "--record") {
+    o.record = std::string(value);
   }
   return true;
 }
 
 constexpr std::string_view kValueOptions[] = {"--data-dir", "--content", "--seed",
                                               "--seconds",  "--window",  "--trace",
-                                              "--script",   "--level",   "--difficulty"};
+                                              "--script",   "--level",   "--difficulty",
+                                              "--record"};
 
 }  // namespace
 
@@ -117,12 +120,12 @@ Options ParseOptions(int argc, const char* const* argv) {
     // "--name value" or "--name=value".
     const size_t equals = a.find('=');
     const std::string_view name = a.substr(0, equals);
-    if (name == "--autoplay") {
+    if (name == "--autoplay" || name == "--results") {
       if (equals != std::string_view::npos) {
-        o.error = "--autoplay takes no value";
+        o.error = std::string(name) + " takes no value";
         break;
       }
-      o.autoplay = true;
+      (name == "--autoplay" ? o.autoplay : o.results) = true;
       o.given.emplace_back(name);
       continue;
     }

@@ -46,6 +46,12 @@ struct Options {
   std::optional<std::int32_t> level;  // play: the mission
   std::int32_t difficulty = 0;        // play: 0, 1 or 2
   bool autoplay = false;              // the bot plays through the controls
+  // play: after a win, the run goes on through the results and their rewards
+  // until the main menu is back.
+  bool results = false;
+  // play: every touch the bot makes is written to this file as an input
+  // script that plays the same run again.
+  std::optional<std::string> record;
   std::vector<std::string> given;     // the options named, as "--seed", in order
   bool help = false;
   std::string error;  // set when the command line cannot be used

@@ -43,17 +43,21 @@ Usage:
   marrowfield-sim campaign [--data-dir DIR] [--content DIR] [--seed N]
                            [--seconds T] [--difficulty D] [--autoplay]
       Plays the campaign with the bot (there is nobody else to play it) from
-      the save in the data folder: every mission from the save's on, the
-      training mission first on a fresh save, up to mission 10, each at
-      difficulty D for at most T seconds (default 600). A mission whose level
-      is not in the content is skipped with a line saying so; each one played
-      prints one JSON line: level, difficulty, result ("won", "lost" or
-      "timeout"), seconds, kills, headshots. Every mission is played once; the
-      save ends after the last one won in a row from the first. Exit status 1
-      when one was not won.
+      the save in the data folder, as a player would: on a fresh save the
+      training mission first (its end reloads it, so the record then moves on
+      to mission 1), then one run of the game in which the bot wins a
+      mission, collects its results and rewards, comes back to the menu and
+      presses play, mission after mission up to mission 10, each at
+      difficulty D (set on the menu as its tab would) for at most T seconds
+      (default 600). Each mission prints one JSON line: level, difficulty,
+      result ("won", "lost" or "timeout"), seconds, kills, headshots, menu
+      (the menu came back after it), and the save after it: level_after,
+      cash, gold, metal, keys, grenades. A menu that never starts a mission
+      prints a line with result "stuck" and the scene. It stops at the first
+      mission not won; exit status 1 then.
   marrowfield-sim play --level N [--difficulty D] [--seed S] [--seconds T]
                        [--script FILE] [--trace FILE] [--data-dir DIR] [--content DIR]
-                       [--autoplay]
+                       [--autoplay] [--results] [--record FILE]
       Stages a save at mission N (0 is the training mission) and plays that
       mission at difficulty D (0, 1 or 2; default 0) on the virtual clock
       until it is won, failed or T seconds (default 600) have passed, then
@@ -61,7 +65,11 @@ Usage:
       ("win", "fail" or "timeout"), seconds (game time in the mission), kills,
       headshots, shots, health. Without --data-dir the save is staged in a
       fresh temporary folder; with it, the folder's save is replaced.
-      --autoplay lets the bot play it.
+      --autoplay lets the bot play it. --results goes on after a win through
+      the results screen and its rewards until the main menu is back (at most
+      180 s more); the JSON line then also says menu (true when it came
+      back). --record FILE writes every touch the bot makes as an input
+      script (see README) that plays the same run again without the bot.
   marrowfield-sim validate [--content DIR]
       Loads every file the game can read (tables, templates, scenes, sprite
       atlases, the audio catalogue, the texts of every language, animation
@@ -234,7 +242,8 @@ constexpr std::string_view kCampaignOptions[] = {"--data-dir", "--content",    "
                                                  "--seconds",  "--difficulty", "--autoplay"};
 constexpr std::string_view kPlayOptions[] = {"--data-dir", "--content",    "--seed",
                                              "--seconds",  "--trace",      "--script",
-                                             "--level",    "--difficulty", "--autoplay"};
+                                             "--level",    "--difficulty", "--autoplay",
+                                             "--results",  "--record"};
 constexpr std::string_view kContentOptions[] = {"--content"};
 constexpr std::string_view kDataOptions[] = {"--data-dir"};
 struct CommandShape {
