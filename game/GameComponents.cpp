@@ -30,6 +30,7 @@
 #include "game/services/GameServiceComponents.h"
 #include "game/services/RewardedAdvertsOutlet.h"
 #include "game/ui/RegisterHudComponents.h"
+#include "game/ui/settings/RegisterSettingsComponents.h"
 #include "game/weapons/RegisterWeaponComponents.h"
 
 namespace game {
@@ -71,6 +72,7 @@ void RegisterGameComponents() {
     RegisterWeaponComponents();
     RegisterPropComponents();
     RegisterVehicleComponents();
+    RegisterSettingsComponents();
   });
 }
 
