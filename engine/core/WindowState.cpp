@@ -18,8 +18,7 @@ bool IsOnSomeDisplay(const WindowPlacement& placement, std::span<const WindowPla
     const int right = std::min(placement.x + placement.width, d.x + d.width);
     const int top = std::max(placement.y, d.y);
     const int bottom = std::min(placement.y + stripHeight, d.y + d.height);
-    if (right - left >= std::min(placement.width, kReachablePixels) &&
-        bottom - top >= stripHeight)
+    if (right - left >= std::min(placement.width, kReachablePixels) && bottom - top >= stripHeight)
       return true;
   }
   return false;

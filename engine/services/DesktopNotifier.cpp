@@ -25,8 +25,7 @@ std::optional<std::filesystem::path> FindProgramOnPath(std::string_view program,
     if (!folder.empty() && folder.front() == '/') {
       const std::filesystem::path candidate = std::filesystem::path(folder) / program;
       std::error_code ec;
-      if (std::filesystem::is_regular_file(candidate, ec) &&
-          ::access(candidate.c_str(), X_OK) == 0)
+      if (std::filesystem::is_regular_file(candidate, ec) && ::access(candidate.c_str(), X_OK) == 0)
         return candidate;
     }
     if (colon == std::string_view::npos) return std::nullopt;

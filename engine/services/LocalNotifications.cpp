@@ -76,8 +76,8 @@ bool FromJson(const nlohmann::json& j, ScheduledNotification& out) {
   Notification& n = out.notification;
   if (id == j.end() || !id->is_number_integer() || repeat == j.end() ||
       !repeat->is_number_integer() || !text("channel", n.channel) || !text("title", n.title) ||
-      !text("body", n.body) || !text("smallIcon", n.smallIcon) ||
-      !text("largeIcon", n.largeIcon) || !text("at", at) || !ParseLocalTime(at, n.fireTime))
+      !text("body", n.body) || !text("smallIcon", n.smallIcon) || !text("largeIcon", n.largeIcon) ||
+      !text("at", at) || !ParseLocalTime(at, n.fireTime))
     return false;
   out.id = id->get<std::int64_t>();
   n.repeatSeconds = repeat->get<std::int64_t>();
@@ -111,8 +111,7 @@ void LocalNotifications::Load() {
   if (root.is_discarded() || !root.is_object()) return corrupt("not a JSON object");
   const auto next = root.find("nextId");
   const auto list = root.find("notifications");
-  if (next == root.end() || !next->is_number_integer() || list == root.end() ||
-      !list->is_array())
+  if (next == root.end() || !next->is_number_integer() || list == root.end() || !list->is_array())
     return corrupt("no schedule");
   nextId_ = std::max<std::int64_t>(1, next->get<std::int64_t>());
   for (const auto& item : *list) {
@@ -131,8 +130,7 @@ bool LocalNotifications::Flush() {
   const std::string failure = WriteNotificationFileAtomic(
       file_, root.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n");
   if (!failure.empty()) {
-    Log::Error("The scheduled notifications cannot be written to {}: {}", file_.string(),
-               failure);
+    Log::Error("The scheduled notifications cannot be written to {}: {}", file_.string(), failure);
     return false;
   }
   dirty_ = false;

@@ -35,9 +35,9 @@
 namespace engine {
 
 struct LocalNotificationsSettings {
-  std::filesystem::path file;                       // the schedule's file
-  std::function<DateTime()> clock;                  // empty: WallClock::Current()
-  std::function<void(const Notification&)> show;    // empty: a log line
+  std::filesystem::path file;                     // the schedule's file
+  std::function<DateTime()> clock;                // empty: WallClock::Current()
+  std::function<void(const Notification&)> show;  // empty: a log line
 };
 
 class LocalNotifications final : public Notifications {

@@ -26,8 +26,8 @@ bool ReadLocalTimeField(std::string_view text, std::size_t at, std::size_t digit
 
 bool ParseLocalTime(std::string_view text, DateTime& out) {
   // YYYY-MM-DDTHH:MM:SS
-  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
-      text[13] != ':' || text[16] != ':')
+  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+      text[16] != ':')
     return false;
   DateTime time;
   if (!ReadLocalTimeField(text, 0, 4, time.year) || !ReadLocalTimeField(text, 5, 2, time.month) ||

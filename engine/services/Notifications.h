@@ -26,8 +26,8 @@ struct Notification {
   std::string body;
   std::string smallIcon;
   std::string largeIcon;
-  DateTime fireTime;                // local calendar time
-  std::int64_t repeatSeconds = 0;   // 0: shown once
+  DateTime fireTime;               // local calendar time
+  std::int64_t repeatSeconds = 0;  // 0: shown once
 };
 
 struct ScheduledNotification {

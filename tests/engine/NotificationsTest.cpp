@@ -81,7 +81,8 @@ TEST_F(NotificationsTest, OneWhoseTimePassedWhileTheGameWasClosedIsDroppedAtTheN
   LogCapture log;
   service->Update();
   EXPECT_TRUE(shown.empty()) << "nothing missed is shown, not even once";
-  EXPECT_TRUE(log.Contains("2 notifications came due while the game was closed and were not shown"));
+  EXPECT_TRUE(
+      log.Contains("2 notifications came due while the game was closed and were not shown"));
   const auto pending = service->Pending();
   ASSERT_EQ(pending.size(), 2u);
   EXPECT_EQ(pending[0].notification.title, "weekly");
@@ -248,14 +249,13 @@ TEST(WindowPlacementOnDisplays, APlaceOffEveryDisplayIsNotReachable) {
     bool reachable;
   };
   const Case cases[] = {
-      {{100, 100, 540, 960}, true},
-      {{3000, 500, 540, 960}, true},     // on the second display
-      {{3300, 100, 540, 960}, false},    // off its right edge but for a sliver
-      {{-500, 100, 540, 960}, true},     // mostly off to the left, its right end still there
-      {{-600, 100, 540, 960}, false},    // wholly off to the left
-      {{100, 1070, 540, 960}, false},    // title bar below the bottom
-      {{100, -40, 540, 960}, false},     // title bar above the top
-      {{5000, 5000, 540, 960}, false},   // a display unplugged since
+      {{100, 100, 540, 960}, true},    {{3000, 500, 540, 960}, true},  // on the second display
+      {{3300, 100, 540, 960}, false},   // off its right edge but for a sliver
+      {{-500, 100, 540, 960}, true},    // mostly off to the left, its right end still there
+      {{-600, 100, 540, 960}, false},   // wholly off to the left
+      {{100, 1070, 540, 960}, false},   // title bar below the bottom
+      {{100, -40, 540, 960}, false},    // title bar above the top
+      {{5000, 5000, 540, 960}, false},  // a display unplugged since
       {{100, 100, 0, 960}, false},
   };
   for (const Case& c : cases)
@@ -278,11 +278,10 @@ TEST(WindowStateReports, OnlyChangesAreToldAndNoPlaceIsReportedWhileFullscreen) 
   state.ReportFullscreen(false);
   state.ReportMinimized(true);
   state.ReportMinimized(false);
-  EXPECT_EQ(heard, (std::vector<WindowEventKind>{WindowEventKind::Placed,
-                                                 WindowEventKind::Fullscreen,
-                                                 WindowEventKind::Fullscreen,
-                                                 WindowEventKind::Minimized,
-                                                 WindowEventKind::Minimized}));
+  EXPECT_EQ(heard,
+            (std::vector<WindowEventKind>{WindowEventKind::Placed, WindowEventKind::Fullscreen,
+                                          WindowEventKind::Fullscreen, WindowEventKind::Minimized,
+                                          WindowEventKind::Minimized}));
   EXPECT_EQ(state.Placement(), (WindowPlacement{20, 10, 540, 960}));
   state.RequestFullscreen(true);
   EXPECT_EQ(state.TakeFullscreenRequest(), true);

@@ -39,7 +39,8 @@ int DayOfWeek(const engine::DateTime& date) {
 std::vector<Reminder> BuildReminders(const std::vector<std::string>& texts, std::int32_t length,
                                      const engine::DateTime& now) {
   std::vector<Reminder> reminders;
-  const std::int64_t rotation = std::min<std::int64_t>(length, static_cast<std::int64_t>(texts.size()));
+  const std::int64_t rotation =
+      std::min<std::int64_t>(length, static_cast<std::int64_t>(texts.size()));
   if (texts.empty() || rotation <= 0) return reminders;
   const int w = DayOfWeek(now);
   const std::int64_t today = engine::DaysFromCivil(now.year, now.month, now.day);
