@@ -4,15 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
 #include "engine/core/WindowState.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/locale/Localization.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/resources/Templates.h"
 #include "engine/services/LocalNotifications.h"
 #include "engine/services/OutsideServices.h"
 #include "engine/ui/Text.h"
+#include "game/GameComponents.h"
 #include "game/core/PlayerPrefs.h"
 #include "game/data/ContentRoot.h"
 #include "game/ui/AudioController.h"
@@ -179,6 +182,7 @@ TEST_F(ReminderManagerTest, ClosingTheGameSchedulesTheWeekAndWithoutTextsNothing
 class SettingsPanelTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    RegisterGameComponents();
     UseContentRoot(world);
     engine::LocalizationSettings settings = GameLocalizationSettings();
     settings.systemLanguage = "en";
@@ -342,6 +346,43 @@ TEST_F(SettingsPanelTest, ALanguageChangeRelabelsWhatIsOpen) {
   object.SetActive(true);
   world.Frames(2);
   EXPECT_NE(text.text(), "En route vers le front...");
+}
+
+TEST_F(SettingsPanelTest, TheAuthoredPopupWorksThroughItsButtons) {
+  engine::LogCapture log;
+  engine::GameObject* root = world.Service<engine::Templates>().Instantiate("UI/SettingPanel");
+  ASSERT_NE(root, nullptr);
+  world.Frames(3);
+  EXPECT_TRUE(log.Lines().empty()) << log.Texts().front();
+  auto* panel = root->GetComponent<SettingPanelController>();
+  ASSERT_NE(panel, nullptr);
+  panel->soundBtn->onClick.Invoke();
+  EXPECT_EQ(PlayerPrefs::GetInt("sfx", -1), 0);
+  EXPECT_TRUE(Shown(panel->goSoundOff));
+  EXPECT_EQ(panel->versionTxt->text(), "Ver " + std::string(GameVersion()));
+
+  panel->languageBtn->onClick.Invoke();
+  EXPECT_TRUE(root->activeSelf());
+  EXPECT_FALSE(panel->goContent->activeSelf());
+  auto* list = panel->goLanguagePanel->GetComponent<LanguegePanelController>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->languageBtns.size(), 3u);
+  world.Frames(2);
+  list->languageBtns[1]->onClick.Invoke();
+  world.Frames(2);
+  EXPECT_EQ(PlayerPrefs::GetInt("localizationID", -1), 1);
+  EXPECT_EQ(root->FindChild("LanguagePanel/Title")->GetComponent<engine::Text>()->text(), "Langue")
+      << "the open list is relabelled";
+  list->closeBtn->onClick.Invoke();
+  EXPECT_TRUE(panel->goContent->activeSelf());
+  EXPECT_FALSE(panel->goLanguagePanel->activeSelf());
+  world.Frames(2);
+  EXPECT_EQ(root->FindChild("Box/Title")->GetComponent<engine::Text>()->text(), "Paramètres")
+      << "the popup under it catches up when it shows again";
+  world.SetTimeScale(0.0f);
+  panel->closeBtn->onClick.Invoke();
+  EXPECT_FALSE(root->activeSelf());
+  EXPECT_EQ(world.GetTime().timeScale, 1.0f);
 }
 
 // The window's settings on a window that only exists as its state.

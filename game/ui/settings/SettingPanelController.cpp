@@ -8,6 +8,7 @@
 #include "game/core/PlayerPrefs.h"
 #include "game/mission/ISceneLoader.h"
 #include "game/ui/AudioController.h"
+#include "game/ui/LocalizationManager.h"
 #include "game/ui/VibrationController.h"
 #include "game/ui/settings/LanguegePanelController.h"
 #include "game/ui/settings/WindowSettings.h"
@@ -19,6 +20,9 @@
 namespace game {
 
 namespace {
+
+// "Ver {0}" in the player's language.
+constexpr std::string_view kVersionKey = "Version";
 
 void ShowPair(const engine::Handle<engine::GameObject>& on,
               const engine::Handle<engine::GameObject>& off, bool value) {
@@ -33,6 +37,16 @@ void WireSettingButton(const engine::Handle<engine::Button>& button,
     b->onClick.AddListener([panel, action] {
       if (SettingPanelController* p = panel.Get()) (p->*action)();
     });
+}
+
+// Through the setting's service when the scene has one (it mirrors the
+// value), else straight into its preference.
+template <typename Service>
+void WriteSetting(bool on, Service* service, void (Service::*write)(bool), std::string_view key) {
+  if (service)
+    (service->*write)(on);
+  else
+    PlayerPrefs::SetInt(key, on ? 1 : 0);
 }
 
 }  // namespace
@@ -53,6 +67,7 @@ SettingPanelController::SettingPanelController(const SettingPanelController& oth
       goFullscreenOff(other.goFullscreenOff),
       versionTxt(other.versionTxt),
       goLanguagePanel(other.goLanguagePanel),
+      goContent(other.goContent),
       musicBtn(other.musicBtn),
       soundBtn(other.soundBtn),
       vibrationBtn(other.vibrationBtn),
@@ -64,7 +79,7 @@ SettingPanelController::SettingPanelController(const SettingPanelController& oth
 void SettingPanelController::OnStart() {
   Wire();
   RefreshMarks();
-  if (engine::Text* label = versionTxt.Get()) label->SetText("Ver " + std::string(GameVersion()));
+  ShowVersion();
 }
 
 void SettingPanelController::Wire() {
@@ -80,6 +95,21 @@ void SettingPanelController::Wire() {
   WireSettingButton(closeBtn, self, &SettingPanelController::OnClickCloseBtn);
 }
 
+void SettingPanelController::ShowVersion() {
+  engine::Text* label = versionTxt.Get();
+  if (!label) return;
+  const std::string version(GameVersion());
+  label->SetText("Ver " + version);
+  LocalizationManager* texts = LocalizationManager::Instance();
+  if (!texts) return;
+  const engine::Handle<engine::Text> target = versionTxt;
+  const std::string arguments[] = {version};
+  texts->GetLocalizedText(kVersionKey, LocalizationManager::kTable, arguments,
+                          [target](const std::optional<std::string>& text) {
+                            if (engine::Text* t = target.Get(); t && text) t->SetText(*text);
+                          });
+}
+
 void SettingPanelController::RefreshMarks() {
   ShowPair(goMusicOn, goMusicOff, AudioController::Music());
   ShowPair(goSoundOn, goSoundOff, AudioController::SFX());
@@ -88,29 +118,20 @@ void SettingPanelController::RefreshMarks() {
 }
 
 void SettingPanelController::ToggleMusic() {
-  const bool on = !AudioController::Music();
-  if (AudioController* audio = AudioController::Instance())
-    audio->SetMusic(on);
-  else
-    PlayerPrefs::SetInt(AudioController::kMusicKey, on ? 1 : 0);
+  WriteSetting(!AudioController::Music(), AudioController::Instance(), &AudioController::SetMusic,
+               AudioController::kMusicKey);
   RefreshMarks();
 }
 
 void SettingPanelController::ToggleSound() {
-  const bool on = !AudioController::SFX();
-  if (AudioController* audio = AudioController::Instance())
-    audio->SetSFX(on);
-  else
-    PlayerPrefs::SetInt(AudioController::kSfxKey, on ? 1 : 0);
+  WriteSetting(!AudioController::SFX(), AudioController::Instance(), &AudioController::SetSFX,
+               AudioController::kSfxKey);
   RefreshMarks();
 }
 
 void SettingPanelController::ToggleVibration() {
-  const bool on = !VibrationController::VIBRATION();
-  if (VibrationController* haptics = VibrationController::Instance())
-    haptics->ToggleVibration(on);
-  else
-    PlayerPrefs::SetInt(VibrationController::kVibrationKey, on ? 1 : 0);
+  WriteSetting(!VibrationController::VIBRATION(), VibrationController::Instance(),
+               &VibrationController::ToggleVibration, VibrationController::kVibrationKey);
   RefreshMarks();
 }
 
@@ -121,6 +142,7 @@ void SettingPanelController::ToggleFullscreen() {
 
 void SettingPanelController::Show() {
   GetGameObject().SetActive(true);
+  if (engine::GameObject* content = goContent.Get()) content->SetActive(true);
   RefreshMarks();
 }
 
@@ -138,7 +160,10 @@ void SettingPanelController::OnClickLanguageBtn() {
       if (SettingPanelController* settings = self.Get()) settings->Show();
     };
   }
-  Hide();
+  if (engine::GameObject* content = goContent.Get())
+    content->SetActive(false);
+  else
+    Hide();
 }
 
 void SettingPanelController::OnClickMainMenuBtn() {

@@ -26,6 +26,9 @@ class SettingPanelController final : public engine::Component {
   engine::Handle<engine::Text> versionTxt;
   // Holds a LanguegePanelController.
   engine::Handle<engine::GameObject> goLanguagePanel;
+  // The popup's own box, when the language list lives inside the popup's
+  // object: while the list is open only the box is hidden.
+  engine::Handle<engine::GameObject> goContent;
   engine::Handle<engine::Button> musicBtn;
   engine::Handle<engine::Button> soundBtn;
   engine::Handle<engine::Button> vibrationBtn;
@@ -46,6 +49,7 @@ class SettingPanelController final : public engine::Component {
     f.Add("goFullscreenOff", &SettingPanelController::goFullscreenOff);
     f.Add("versionTxt", &SettingPanelController::versionTxt);
     f.Add("goLanguagePanel", &SettingPanelController::goLanguagePanel);
+    f.Add("goContent", &SettingPanelController::goContent);
     f.Add("musicBtn", &SettingPanelController::musicBtn);
     f.Add("soundBtn", &SettingPanelController::soundBtn);
     f.Add("vibrationBtn", &SettingPanelController::vibrationBtn);
@@ -79,6 +83,8 @@ class SettingPanelController final : public engine::Component {
 
  private:
   void Wire();
+  // "Ver <version>", in the player's language once the text arrives.
+  void ShowVersion();
   bool wired_ = false;
 };
 
