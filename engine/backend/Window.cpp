@@ -101,12 +101,13 @@ struct Window::Impl {
       const int h = std::clamp(placement->height, 1, 16384);
       if (IsFullscreen()) SDL_SetWindowFullscreen(window, 0);
       SDL_SetWindowSize(window, w, h);
-      // A place on no display (one unplugged since) would hide the window.
+      // A place on no display (one unplugged since) would hide the window:
+      // it is centred instead.
       const std::vector<WindowPlacement> displays = Displays();
       if (IsOnSomeDisplay({placement->x, placement->y, w, h}, displays))
         SDL_SetWindowPosition(window, placement->x, placement->y);
       else
-        Log::Info("The window's saved place is off every display: it opens centred");
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     if (const auto fullscreen = state.TakeFullscreenRequest()) {
       if (*fullscreen != IsFullscreen())

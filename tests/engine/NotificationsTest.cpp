@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -240,6 +242,34 @@ TEST(DesktopNotifierPath, FindsOnlyExecutableFilesInAbsoluteFolders) {
   EXPECT_EQ(FindProgramOnPath("notify-send", a.path().string()), std::nullopt);
   EXPECT_EQ(FindProgramOnPath("../notify-send", b.path().string()), std::nullopt);
   EXPECT_EQ(FindProgramOnPath("notify-send", ""), std::nullopt);
+}
+
+TEST(DesktopNotifierShow, PassesTitleAndBodyAsWordsOfTheirOwnWithoutAShell) {
+  testing_support::TempFolder bin("mf-notify-bin");
+  const std::filesystem::path heard = bin / "heard";
+  {
+    std::ofstream script(bin / "notify-send");
+    script << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"" << heard.string()
+           << ".tmp\"\nmv \"" << heard.string() << ".tmp\" \"" << heard.string() << "\"\n";
+  }
+  ::chmod((bin / "notify-send").c_str(), 0755);
+  const char* oldPath = std::getenv("PATH");
+  const std::string saved = oldPath ? oldPath : "";
+  ::setenv("PATH", bin.path().c_str(), 1);
+  const DesktopNotifier notifier("Marrowfield");
+  ::setenv("PATH", (bin / "heard").c_str(), 1);  // a folder with no notify-send
+  const DesktopNotifier without("Marrowfield");
+  ::setenv("PATH", saved.c_str(), 1);
+  EXPECT_FALSE(without.Available());
+  EXPECT_FALSE(without.Show("x", "y"));
+  ASSERT_TRUE(notifier.Available());
+  ASSERT_TRUE(notifier.Show("-t 0; touch pwned", "$(touch pwned) `x` 💥 "));
+  // The script runs on its own; wait for what it heard (bounded).
+  for (int i = 0; i < 1000 && !std::filesystem::exists(heard); ++i) ::usleep(10'000);
+  std::ifstream in(heard);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "[--app-name=Marrowfield]\n[--]\n[-t 0; touch pwned]\n[$(touch pwned) `x` 💥 ]\n");
+  EXPECT_FALSE(std::filesystem::exists("pwned"));
 }
 
 TEST(WindowPlacementOnDisplays, APlaceOffEveryDisplayIsNotReachable) {
