@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
 #include "engine/core/WindowState.h"
@@ -24,6 +28,7 @@
 #include "game/ui/settings/LanguegePanelController.h"
 #include "game/ui/settings/LocalizedLabel.h"
 #include "game/ui/settings/NotificationsManager.h"
+#include "game/ui/settings/OneShotSounds.h"
 #include "game/ui/settings/SettingPanelController.h"
 #include "game/ui/settings/WindowSettings.h"
 #include "support/TempFolder.h"
@@ -383,6 +388,48 @@ TEST_F(SettingsPanelTest, TheAuthoredPopupWorksThroughItsButtons) {
   panel->closeBtn->onClick.Invoke();
   EXPECT_FALSE(root->activeSelf());
   EXPECT_EQ(world.GetTime().timeScale, 1.0f);
+}
+
+TEST(OneShotSounds, AutoPlayFollowsTheSoundSettingAndSfxSourcePlaysOneOfItsClipsOnEveryEnable) {
+  engine::World world{std::make_unique<engine::VirtualClock>()};
+  const engine::World::Scope current(world);
+  UseContentRoot(world);  // the game's clip catalogue
+  engine::SilentAudioBackend* played = world.Service<engine::Audio>().Silent();
+  ASSERT_NE(played, nullptr);
+  const auto names = [played] {
+    std::vector<std::string> out;
+    for (const auto& sound : played->Played()) out.push_back(sound.clip.name());
+    return out;
+  };
+  const auto makeAuto = [&world](const char* clip) {
+    engine::GameObject& object = world.CreateObject(clip);
+    object.AddComponent<engine::AudioSource>();
+    object.AddComponent<AutoPlaySFX>().clip = engine::AudioClip::Named(clip);
+  };
+  makeAuto("PlayerHurt1");
+  world.Frame();
+  PlayerPrefs::SetInt("sfx", 0);
+  makeAuto("PlayerHurt2");
+  world.Frame();
+  EXPECT_EQ(names(), (std::vector<std::string>{"PlayerHurt1"}));
+
+  played->ClearPlayed();
+  engine::GameObject& object = world.CreateObject("Clicks");
+  object.SetActive(false);
+  object.AddComponent<engine::AudioSource>();
+  auto& source = object.AddComponent<SfxSource>();
+  source.clips = {engine::AudioClip::Named("PlayerHurt1"), engine::AudioClip::Named("PlayerHurt2")};
+  for (int i = 0; i < 40; ++i) {
+    object.SetActive(true);
+    object.SetActive(false);
+  }
+  const auto heard = names();
+  EXPECT_EQ(heard.size(), 40u) << "whatever the sound setting";
+  EXPECT_GT(std::count(heard.begin(), heard.end(), "PlayerHurt1"), 5);
+  EXPECT_GT(std::count(heard.begin(), heard.end(), "PlayerHurt2"), 5);
+  source.playOnAwake = false;
+  object.SetActive(true);
+  EXPECT_EQ(names().size(), 40u);
 }
 
 // The window's settings on a window that only exists as its state.
