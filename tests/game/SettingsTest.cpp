@@ -361,6 +361,7 @@ TEST_F(SettingsPanelTest, TheAuthoredPopupWorksThroughItsButtons) {
   EXPECT_TRUE(log.Lines().empty()) << log.Texts().front();
   auto* panel = root->GetComponent<SettingPanelController>();
   ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->mainMenuBtn->GetGameObject().activeSelf()) << "in a mission";
   panel->soundBtn->onClick.Invoke();
   EXPECT_EQ(PlayerPrefs::GetInt("sfx", -1), 0);
   EXPECT_TRUE(Shown(panel->goSoundOff));
@@ -388,6 +389,10 @@ TEST_F(SettingsPanelTest, TheAuthoredPopupWorksThroughItsButtons) {
   panel->closeBtn->onClick.Invoke();
   EXPECT_FALSE(root->activeSelf());
   EXPECT_EQ(world.GetTime().timeScale, 1.0f);
+  // Opened in the main menu, it has no way back to it.
+  world.SetActiveScene(world.CreateScene("MainMenu"));
+  panel->Show();
+  EXPECT_FALSE(panel->mainMenuBtn->GetGameObject().activeSelf());
 }
 
 TEST(OneShotSounds, AutoPlayFollowsTheSoundSettingAndSfxSourcePlaysOneOfItsClipsOnEveryEnable) {

@@ -17,7 +17,6 @@ namespace game {
 class AndroidNotifications final : public engine::Component {
   ENGINE_COMPONENT(AndroidNotifications)
 
-  static constexpr std::string_view kPermission = "android.permission.POST_NOTIFICATIONS";
   static constexpr std::string_view kChannelId = "default_channel";
   static constexpr std::string_view kChannelName = "Default Channel";
   static constexpr std::string_view kChannelDescription = "Full Lives";

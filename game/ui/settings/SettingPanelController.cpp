@@ -7,6 +7,7 @@
 #include "game/core/GameConstain.h"
 #include "game/core/PlayerPrefs.h"
 #include "game/mission/ISceneLoader.h"
+#include "game/mission/TimeController.h"
 #include "game/ui/AudioController.h"
 #include "game/ui/LocalizationManager.h"
 #include "game/ui/VibrationController.h"
@@ -111,6 +112,9 @@ void SettingPanelController::ShowVersion() {
 }
 
 void SettingPanelController::RefreshMarks() {
+  // The way back to the main menu is for missions only.
+  if (engine::GameObject* button = mainMenuBtn ? &mainMenuBtn->GetGameObject() : nullptr)
+    button->SetActive(GetWorld().GetActiveScene().GetName() != GameConstain::MainMenu);
   ShowPair(goMusicOn, goMusicOff, AudioController::Music());
   ShowPair(goSoundOn, goSoundOff, AudioController::SFX());
   ShowPair(goVibrationOn, goVibrationOff, VibrationController::VIBRATION());
@@ -174,7 +178,7 @@ void SettingPanelController::OnClickMainMenuBtn() {
 
 void SettingPanelController::OnClickCloseBtn() {
   Hide();
-  GetWorld().SetTimeScale(1.0f);
+  TimeController::SetTimeScale(GetWorld(), 1.0f);
 }
 
 }  // namespace game

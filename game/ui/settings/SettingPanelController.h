@@ -75,7 +75,8 @@ class SettingPanelController final : public engine::Component {
   // Hides the popup and lets time run again (a mission stops it while the
   // popup is open).
   void OnClickCloseBtn();
-  // Shows every pair as its setting stands.
+  // Shows every pair as its setting stands, and the main-menu button only
+  // outside the main menu.
   void RefreshMarks();
 
  protected:
