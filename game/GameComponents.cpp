@@ -29,7 +29,10 @@
 #include "game/props/RegisterPropComponents.h"
 #include "game/services/GameServiceComponents.h"
 #include "game/services/RewardedAdvertsOutlet.h"
+#include "game/ui/RegisterEffectComponents.h"
 #include "game/ui/RegisterHudComponents.h"
+#include "game/ui/map/RegisterWorldMapComponents.h"
+#include "game/ui/results/RegisterResultsComponents.h"
 #include "game/ui/settings/RegisterSettingsComponents.h"
 #include "game/weapons/RegisterWeaponComponents.h"
 
@@ -69,9 +72,12 @@ void RegisterGameComponents() {
     RegisterEnemyComponents();
     RegisterCameraComponents();
     RegisterHudComponents();
+    RegisterResultsComponents();
+    RegisterEffectComponents();
     RegisterWeaponComponents();
     RegisterPropComponents();
     RegisterVehicleComponents();
+    RegisterWorldMapComponents();
     RegisterSettingsComponents();
   });
 }
