@@ -305,12 +305,23 @@ TEST_F(SettingsPanelTest, CloseLetsTimeRunAndTheLanguageListBringsThePopupBack) 
   languages->OnClickCloseBtn();
   EXPECT_FALSE(languages->GetGameObject().activeSelf());
   EXPECT_TRUE(panel.GetGameObject().activeSelf());
+  panel.Hide();
   languages->GetGameObject().SetActive(true);
   languages->OnClickCloseBtn();
-  EXPECT_TRUE(panel.GetGameObject().activeSelf()) << "the close action runs once";
+  EXPECT_TRUE(panel.GetGameObject().activeSelf()) << "every close of the list brings it back";
   panel.OnClickCloseBtn();
   EXPECT_FALSE(panel.GetGameObject().activeSelf());
   EXPECT_EQ(world.GetTime().timeScale, 1.0f);
+}
+
+TEST_F(SettingsPanelTest, PuttingTheWholePopupAwayWithTheListOpenDoesNotReopenIt) {
+  engine::GameObject* root = world.Service<engine::Templates>().Instantiate("UI/SettingPanel");
+  ASSERT_NE(root, nullptr);
+  world.Frame();
+  auto* panel = root->GetComponent<SettingPanelController>();
+  panel->OnClickLanguageBtn();
+  root->SetActive(false);  // the menu hides its settings popup
+  EXPECT_FALSE(root->activeSelf());
 }
 
 TEST_F(SettingsPanelTest, PickingALanguageMarksItAndPickingTheCurrentOneDoesNothing) {

@@ -1,7 +1,5 @@
 #include "game/ui/settings/LanguegePanelController.h"
 
-#include <utility>
-
 #include "engine/core/GameObject.h"
 #include "game/ui/LocalizationManager.h"
 
@@ -57,7 +55,6 @@ void LanguegePanelController::Hide() {
 
 void LanguegePanelController::OnClickCloseBtn() {
   Hide();
-  if (auto action = std::exchange(closeAction, nullptr)) action();
 }
 
 }  // namespace game

@@ -3,7 +3,6 @@
 // service's order, and a button per language that picks it.
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -21,8 +20,6 @@ class LanguegePanelController final : public engine::Component {
   // The language buttons, in the same order; button i picks language i.
   std::vector<engine::Handle<engine::Button>> languageBtns;
   engine::Handle<engine::Button> closeBtn;
-  // Runs once when the panel is next closed (the settings popup comes back).
-  std::function<void()> closeAction;
 
   template <typename F>
   static void Describe(F& f) {
@@ -38,7 +35,7 @@ class LanguegePanelController final : public engine::Component {
   void ToggleLanguage(std::int32_t id);
   // The same, unless `id` is the language already chosen.
   void OnClickSelectLanguageBtn(std::int32_t id);
-  // Hides the panel, then runs the close action.
+  // Hides the panel (its close hook, CallbackWhenClose, runs then).
   void OnClickCloseBtn();
 
  protected:

@@ -11,7 +11,7 @@
 #include "game/ui/AudioController.h"
 #include "game/ui/LocalizationManager.h"
 #include "game/ui/VibrationController.h"
-#include "game/ui/settings/LanguegePanelController.h"
+#include "game/ui/effects/CallbackWhenClose.h"
 #include "game/ui/settings/WindowSettings.h"
 
 #ifndef MF_GAME_VERSION
@@ -158,12 +158,16 @@ void SettingPanelController::OnClickLanguageBtn() {
   engine::GameObject* panelObject = goLanguagePanel.Get();
   if (!panelObject) return;
   panelObject->SetActive(true);
-  if (auto* panel = panelObject->GetComponent<LanguegePanelController>()) {
-    const engine::Handle<SettingPanelController> self(this);
-    panel->closeAction = [self] {
-      if (SettingPanelController* settings = self.Get()) settings->Show();
-    };
-  }
+  auto* hook = panelObject->GetComponent<CallbackWhenClose>();
+  if (!hook) hook = &panelObject->AddComponent<CallbackWhenClose>();
+  const engine::Handle<SettingPanelController> self(this);
+  const engine::Handle<engine::GameObject> list = goLanguagePanel;
+  hook->SetActionAfterClose([self, list] {
+    // Only the list's own closing brings the popup back; the whole popup
+    // being put away takes the list with it.
+    if (list && list->activeSelf()) return;
+    if (SettingPanelController* settings = self.Get()) settings->Show();
+  });
   if (engine::GameObject* content = goContent.Get())
     content->SetActive(false);
   else

@@ -68,7 +68,8 @@ class SettingPanelController final : public engine::Component {
   void ToggleSound();
   void ToggleVibration();
   void ToggleFullscreen();
-  // Shows the language list, which brings this popup back when it closes.
+  // Shows the language list and gives its close hook the job of bringing
+  // this popup back.
   void OnClickLanguageBtn();
   // In a mission: back to the main menu, then closes.
   void OnClickMainMenuBtn();
