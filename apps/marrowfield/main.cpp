@@ -112,8 +112,7 @@ int main(int argc, char** argv) {
     notifications.clock = [&world] { return world.GetWallClock().Now(); };
     auto desktop = std::make_shared<engine::DesktopNotifier>("Marrowfield");
     notifications.show = [desktop](const engine::Notification& n) {
-      if (!desktop->Show(n.title, n.body))
-        engine::Log::Info("Notification: {} | {}", n.title, n.body);
+      return desktop->Show(n.title, n.body);
     };
     world.Service<engine::OutsideServices>().UseNotifications(
         std::make_unique<engine::LocalNotifications>(std::move(notifications)));

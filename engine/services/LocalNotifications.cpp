@@ -209,10 +209,7 @@ void LocalNotifications::Update() {
   Flush();
   for (const Notification& n : due) {
     EmitTrace("delivered", n);
-    if (show_)
-      show_(n);
-    else
-      Log::Info("Notification: {} | {}", n.title, n.body);
+    if (!show_ || !show_(n)) Log::Info("Notification: {} | {}", n.title, n.body);
   }
 }
 

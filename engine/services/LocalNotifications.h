@@ -12,9 +12,9 @@
 // empty; the next change replaces it.
 //
 // While the game runs, a notification whose time has come is shown through
-// the `show` function given (a desktop notification) or, without one,
-// written as a log line; a repeating one then moves on to its next time, any
-// other is removed. The schedule is written before anything is shown, so a
+// the `show` function given (a desktop notification) or, without one or when
+// it could not show it, written as a log line; a repeating one then moves on
+// to its next time, any other is removed. The schedule is written before anything is shown, so a
 // crash in between can lose a notification but never show it twice.
 //
 // A notification whose time passed while the game was closed is dropped at
@@ -35,9 +35,10 @@
 namespace engine {
 
 struct LocalNotificationsSettings {
-  std::filesystem::path file;                     // the schedule's file
-  std::function<DateTime()> clock;                // empty: WallClock::Current()
-  std::function<void(const Notification&)> show;  // empty: a log line
+  std::filesystem::path file;       // the schedule's file
+  std::function<DateTime()> clock;  // empty: WallClock::Current()
+  // True when shown; empty or false: a log line.
+  std::function<bool(const Notification&)> show;
 };
 
 class LocalNotifications final : public Notifications {
@@ -76,7 +77,7 @@ class LocalNotifications final : public Notifications {
 
   std::filesystem::path file_;
   std::function<DateTime()> clock_;
-  std::function<void(const Notification&)> show_;
+  std::function<bool(const Notification&)> show_;
   std::vector<ScheduledNotification> pending_;
   std::vector<NotificationChannel> channels_;
   std::int64_t nextId_ = 1;

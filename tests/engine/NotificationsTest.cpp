@@ -33,7 +33,10 @@ class NotificationsTest : public ::testing::Test {
     LocalNotificationsSettings settings;
     settings.file = File();
     settings.clock = [this] { return clock.Now(); };
-    settings.show = [this](const Notification& n) { shown.push_back(n.title); };
+    settings.show = [this](const Notification& n) {
+      shown.push_back(n.title);
+      return true;
+    };
     return std::make_unique<LocalNotifications>(std::move(settings));
   }
   std::filesystem::path File() const { return folder / "notifications.json"; }
@@ -114,6 +117,7 @@ TEST_F(NotificationsTest, ShownOnesAreWrittenOffBeforeTheyAreShown) {
     LocalNotificationsSettings readBack;
     readBack.file = file;
     probe->push_back(LocalNotifications(std::move(readBack)).Pending().size());
+    return true;
   };
   service.reset();
   clock.Set({2027, 1, 6, 10, 0, 0, 0});
@@ -122,6 +126,22 @@ TEST_F(NotificationsTest, ShownOnesAreWrittenOffBeforeTheyAreShown) {
   clock.Set({2027, 1, 6, 12, 0, 0, 0});
   reopened.Update();
   EXPECT_EQ(onDiskWhenShown, (std::vector<std::size_t>{0}));
+}
+
+TEST_F(NotificationsTest, OneTheDesktopCannotShowIsLoggedInstead) {
+  LocalNotificationsSettings settings;
+  settings.file = File();
+  settings.clock = [this] { return clock.Now(); };
+  int asked = 0;
+  settings.show = [&asked](const Notification&) { return ++asked < 0; };
+  LocalNotifications service(std::move(settings));
+  service.Update();
+  service.Schedule(At("unseen", {2027, 1, 6, 9, 30, 0, 0}));
+  clock.Set({2027, 1, 6, 9, 30, 0, 0});
+  LogCapture log;
+  service.Update();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Notification: unseen | body of unseen"}));
 }
 
 TEST_F(NotificationsTest, TheScheduleSurvivesARestartWithItsIdsAndCancelClearsIt) {
