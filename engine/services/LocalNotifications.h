@@ -14,8 +14,9 @@
 // While the game runs, a notification whose time has come is shown through
 // the `show` function given (a desktop notification) or, without one or when
 // it could not show it, written as a log line; a repeating one then moves on
-// to its next time, any other is removed. The schedule is written before anything is shown, so a
-// crash in between can lose a notification but never show it twice.
+// to its next time, any other is removed. The schedule is written before
+// anything is shown, so a crash in between can lose a notification but never
+// show it twice.
 //
 // A notification whose time passed while the game was closed is dropped at
 // the next start (a repeating one moves on to its next time to come): the
