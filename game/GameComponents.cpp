@@ -33,6 +33,7 @@
 #include "game/ui/RegisterHudComponents.h"
 #include "game/ui/map/RegisterWorldMapComponents.h"
 #include "game/ui/results/RegisterResultsComponents.h"
+#include "game/ui/settings/RegisterSettingsComponents.h"
 #include "game/weapons/RegisterWeaponComponents.h"
 
 namespace game {
@@ -77,6 +78,7 @@ void RegisterGameComponents() {
     RegisterPropComponents();
     RegisterVehicleComponents();
     RegisterWorldMapComponents();
+    RegisterSettingsComponents();
   });
 }
 

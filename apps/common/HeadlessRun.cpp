@@ -21,6 +21,8 @@
 #include "engine/core/TraceFile.h"
 #include "engine/core/World.h"
 #include "engine/resources/TextAssets.h"
+#include "engine/services/LocalNotifications.h"
+#include "engine/services/OutsideServices.h"
 #include "game/GameComponents.h"
 #include "game/InputScript.h"
 #include "game/bot/Autoplay.h"
@@ -39,6 +41,23 @@ namespace app {
 namespace {
 
 constexpr int kFramesPerSecond = 60;
+
+// Headless reminders come due on a calendar of their own that starts at the
+// same moment in every run and moves with the virtual clock, so that the
+// same inputs trace the same notifications whatever the day.
+constexpr engine::DateTime kHeadlessCalendarStart{2027, 1, 6, 9, 0, 0, 0};
+
+void UseHeadlessNotifications(engine::World& world, const std::filesystem::path& folder) {
+  engine::LocalNotificationsSettings settings;
+  settings.file = folder / engine::LocalNotifications::kFileName;
+  settings.clock = [&world] {
+    const auto start = engine::ToCalendarMilliseconds(kHeadlessCalendarStart);
+    return engine::FromCalendarMilliseconds(
+        start + static_cast<std::int64_t>(world.GetTime().unscaledTime * 1000.0));
+  };
+  world.Service<engine::OutsideServices>().UseNotifications(
+      std::make_unique<engine::LocalNotifications>(std::move(settings)));
+}
 
 // One headless session: the world on its virtual clock, with its trace file,
 // input script and log counter, from the options.
@@ -61,6 +80,7 @@ class Session {
     Options options = options_;
     if (folder) options.dataDir = folder;
     folder_ = PrepareProcess(options, world_);
+    UseHeadlessNotifications(world_, folder_);
     if (options_.trace) {
       trace_.emplace(world_, *options_.trace);
       if (!trace_->IsOpen()) {

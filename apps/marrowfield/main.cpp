@@ -4,6 +4,8 @@
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,10 +18,14 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/resources/Templates.h"
+#include "engine/services/DesktopNotifier.h"
+#include "engine/services/LocalNotifications.h"
+#include "engine/services/OutsideServices.h"
 #include "game/InputScript.h"
 #include "game/bot/Autoplay.h"
 #include "game/data/GameDataSave.h"
 #include "game/mission/StartupScene.h"
+#include "game/ui/settings/WindowSettings.h"
 
 namespace {
 
@@ -97,7 +103,20 @@ int main(int argc, char** argv) {
   }
   engine::World world(std::make_unique<engine::RealClock>());
   const engine::World::Scope current(world);
-  app::PrepareProcess(options, world);
+  const std::filesystem::path folder = app::PrepareProcess(options, world);
+  // Reminders that come due while the window is open show on the desktop
+  // when it has a notification service, and are logged otherwise.
+  {
+    engine::LocalNotificationsSettings notifications;
+    notifications.file = folder / engine::LocalNotifications::kFileName;
+    notifications.clock = [&world] { return world.GetWallClock().Now(); };
+    auto desktop = std::make_shared<engine::DesktopNotifier>("Marrowfield");
+    notifications.show = [desktop](const engine::Notification& n) {
+      return desktop->Show(n.title, n.body);
+    };
+    world.Service<engine::OutsideServices>().UseNotifications(
+        std::make_unique<engine::LocalNotifications>(std::move(notifications)));
+  }
   std::optional<game::InputScript> script;
   if (options.script) {
     script = game::InputScript::Load(*options.script, error);
@@ -127,6 +146,13 @@ int main(int argc, char** argv) {
   // The developer panel, for a person at the window; screenshots show the
   // game alone.
   if (!window.screenshotPath) world.Service<engine::Templates>().Instantiate("UI/ToolPanel");
+  // The window's own settings (fullscreen, F11, its place and size, holding
+  // the game while minimised); a screenshot is taken at the size asked for.
+  if (!window.screenshotPath) {
+    engine::GameObject& object = world.CreateObject("WindowSettings");
+    object.AddComponent<game::WindowSettings>().restorePlacement = !options.window;
+    world.KeepAcrossScenes(object);
+  }
   const int status = engine::RunWindow(world, window);
   if (!world.HasQuit()) world.Quit();
   return status;

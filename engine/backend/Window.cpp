@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/SilentAudioBackend.h"
@@ -14,6 +16,7 @@
 #include "engine/backend/audio/MixerAudioBackend.h"
 #include "engine/camera/CameraService.h"
 #include "engine/core/Log.h"
+#include "engine/core/WindowState.h"
 #include "engine/core/World.h"
 #include "engine/ui/UiService.h"
 
@@ -64,6 +67,57 @@ struct Window::Impl {
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  bool IsFullscreen() const {
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  }
+
+  WindowPlacement CurrentPlacement() const {
+    WindowPlacement p;
+    SDL_GetWindowPosition(window, &p.x, &p.y);
+    SDL_GetWindowSize(window, &p.width, &p.height);
+    return p;
+  }
+
+  // The desktop's displays, as SDL knows them.
+  static std::vector<WindowPlacement> Displays() {
+    std::vector<WindowPlacement> displays;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+      SDL_Rect r;
+      if (SDL_GetDisplayBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
+    }
+    return displays;
+  }
+
+  // Carries out what the game asked of the window since the last frame and
+  // tells it how the window stands.
+  void FollowRequests() {
+    if (!world) return;
+    WindowState& state = world->Service<WindowState>();
+    if (const auto placement = state.TakePlacementRequest()) {
+      const int w = std::clamp(placement->width, 1, 16384);
+      const int h = std::clamp(placement->height, 1, 16384);
+      if (IsFullscreen()) SDL_SetWindowFullscreen(window, 0);
+      SDL_SetWindowSize(window, w, h);
+      // A place on no display (one unplugged since) would hide the window:
+      // it is centred instead.
+      const std::vector<WindowPlacement> displays = Displays();
+      if (IsOnSomeDisplay({placement->x, placement->y, w, h}, displays))
+        SDL_SetWindowPosition(window, placement->x, placement->y);
+      else
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    if (const auto fullscreen = state.TakeFullscreenRequest()) {
+      if (*fullscreen != IsFullscreen())
+        SDL_SetWindowFullscreen(window, *fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+    const bool minimizedNow = (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0;
+    state.ReportMinimized(minimizedNow);
+    state.ReportFullscreen(IsFullscreen());
+    const bool maximized = (SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) != 0;
+    if (!minimizedNow && !maximized && !IsFullscreen()) state.ReportPlacement(CurrentPlacement());
   }
 
   void FollowSize() {
@@ -141,13 +195,17 @@ void Window::Attach(World& world) {
   // so run) before the renderer's hook, which reads its draw list.
   world.Service<UiService>().SetScreenSize(impl_->width, impl_->height);
   world.Service<CameraService>().SetScreenSize(impl_->width, impl_->height);
+  world.Service<WindowState>().ReportOpened(impl_->CurrentPlacement(), impl_->IsFullscreen());
   impl_->hook = world.AddHook(FramePhase::Render, [this] {
     if (impl_->world && !impl_->input.minimized()) impl_->renderer->Render(*impl_->world);
   });
 }
 
 void Window::Detach() {
-  if (impl_->world) impl_->world->RemoveHook(impl_->hook);
+  if (impl_->world) {
+    impl_->world->RemoveHook(impl_->hook);
+    impl_->world->Service<WindowState>().ReportClosed();
+  }
   impl_->world = nullptr;
   impl_->hook = 0;
 }
@@ -165,6 +223,7 @@ bool Window::PumpEvents() {
       open = false;
     }
   }
+  impl_->FollowRequests();
   impl_->FollowSize();
   return open;
 }

@@ -9,7 +9,7 @@ bool IsLetter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-char Lower(char c) {
+char LowerLanguageChar(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
@@ -27,7 +27,7 @@ std::string LanguageFromPosixLocale(std::string_view value) {
   for (char c : language)
     if (!IsLetter(c)) return {};
   std::string code;
-  for (char c : language) code += Lower(c);
+  for (char c : language) code += LowerLanguageChar(c);
   if (language.size() == value.size()) return code;
   const std::string_view territory = value.substr(language.size() + 1);
   if (territory.empty() || territory.size() > 3) return code;

@@ -1,12 +1,15 @@
 #include "engine/services/OutsideServices.h"
 
 #include "engine/services/LocalAnalytics.h"
+#include "engine/services/LocalNotifications.h"
 
 namespace engine {
 
 OutsideServices::OutsideServices(World& world) : world_(&world) {}
 
-OutsideServices::~OutsideServices() = default;
+OutsideServices::~OutsideServices() {
+  if (notificationsHook_) world_->RemoveHook(notificationsHook_);
+}
 
 Analytics& OutsideServices::GetAnalytics() {
   if (!analytics_) analytics_ = std::make_unique<LocalAnalytics>();
@@ -35,6 +38,32 @@ Adverts& OutsideServices::GetAdverts() {
 
 void OutsideServices::UseAdverts(std::unique_ptr<Adverts> adverts) {
   adverts_ = std::move(adverts);
+}
+
+Notifications& OutsideServices::GetNotifications() {
+  if (!notifications_) {
+    LocalNotificationsSettings settings;
+    settings.file = world_->PersistentDataPath() / LocalNotifications::kFileName;
+    settings.clock = [world = world_] { return world->GetWallClock().Now(); };
+    notifications_ = std::make_unique<LocalNotifications>(std::move(settings));
+    WatchNotifications();
+  }
+  return *notifications_;
+}
+
+void OutsideServices::UseNotifications(std::unique_ptr<Notifications> notifications) {
+  notifications_ = std::move(notifications);
+  WatchNotifications();
+}
+
+void OutsideServices::WatchNotifications() {
+  if (notificationsHook_) return;
+  notificationsHook_ = world_->AddHook(FramePhase::Input, [this] {
+    const double now = world_->GetTime().unscaledTime;
+    if (!notifications_ || now < nextNotificationCheck_) return;
+    nextNotificationCheck_ = now + 1.0;
+    notifications_->Update();
+  });
 }
 
 }  // namespace engine

@@ -1,10 +1,13 @@
 #pragma once
 // The world's door to the services outside the game, each behind its own
 // small interface: analytics (Analytics.h), haptics (Haptics.h) and rewarded
-// adverts (Adverts.h). Until a program or test hands over another
-// implementation, analytics is the local one writing to the player's data
-// folder with its dependencies available, haptics the recording one, and
-// adverts the local one that never has an advert ready.
+// adverts (Adverts.h) and local notifications (Notifications.h). Until a
+// program or test hands over another implementation, analytics is the local
+// one writing to the player's data folder with its dependencies available,
+// haptics the recording one, adverts the local one that never has an advert
+// ready, and notifications the local one kept in the data folder on the
+// world's calendar clock, logged when they come due. Notifications are
+// looked at once a second of real time, in the input phase.
 
 #include <memory>
 
@@ -12,6 +15,7 @@
 #include "engine/services/Adverts.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Haptics.h"
+#include "engine/services/Notifications.h"
 
 namespace engine {
 
@@ -26,12 +30,18 @@ class OutsideServices final : public WorldService {
   void UseHaptics(std::unique_ptr<Haptics> haptics);
   Adverts& GetAdverts();
   void UseAdverts(std::unique_ptr<Adverts> adverts);
+  Notifications& GetNotifications();
+  void UseNotifications(std::unique_ptr<Notifications> notifications);
 
  private:
   World* world_;
   std::unique_ptr<Analytics> analytics_;
   std::unique_ptr<Haptics> haptics_;
   std::unique_ptr<Adverts> adverts_;
+  void WatchNotifications();
+  std::unique_ptr<Notifications> notifications_;
+  int notificationsHook_ = 0;
+  double nextNotificationCheck_ = 0.0;
 };
 
 }  // namespace engine

@@ -78,9 +78,9 @@ TEST(BotMenus, ReleasesNextFrameWaitsForTheScreenAndGivesUpOnADeadButton) {
   glm::vec2 last{0.0f};
   for (int i = 0; i < 6; ++i) {
     t += MenuBot::kSettle + 0.01;
-    const BotFrame down = bot.Think(view, t);
-    ASSERT_EQ(down.touchCount, 1);
-    last = down.touches[0].at;
+    const BotFrame press = bot.Think(view, t);
+    ASSERT_EQ(press.touchCount, 1);
+    last = press.touches[0].at;
     if (last == view.buttons[0].Centre()) ++closes;
     bot.Think(view, t += 1.0 / 60.0);
   }

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers the settings, language, reminder and window-setting component types.
+void RegisterSettingsComponents();
+
+}  // namespace game
