@@ -30,6 +30,7 @@
 #include "game/services/GameServiceComponents.h"
 #include "game/services/RewardedAdvertsOutlet.h"
 #include "game/ui/RegisterHudComponents.h"
+#include "game/ui/menu/RegisterMenuComponents.h"
 #include "game/weapons/RegisterWeaponComponents.h"
 
 namespace game {
@@ -68,6 +69,7 @@ void RegisterGameComponents() {
     RegisterEnemyComponents();
     RegisterCameraComponents();
     RegisterHudComponents();
+    RegisterMenuComponents();
     RegisterWeaponComponents();
     RegisterPropComponents();
     RegisterVehicleComponents();
