@@ -60,6 +60,10 @@ void MainMenuUIManager::OnStart() {
       }
     });
   }
+  if (engine::Button* play = playBtn.Get())
+    play->onClick.AddListener([self = engine::Handle<MainMenuUIManager>(this)] {
+      if (MainMenuUIManager* menu = self.Get()) menu->OnPlayBtnClick();
+    });
   if (MessageManager* bus = MessageManager::Instance()) {
     for (VellMessageType type : kMenuMessages) bus->AddSubcriber(type, this);
     subscribed_ = true;

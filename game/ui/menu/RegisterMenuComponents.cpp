@@ -4,6 +4,7 @@
 #include "game/ui/MainMenuUIManager.h"
 #include "game/ui/NotiControl.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/menu/CurrencyBar.h"
 #include "game/ui/menu/LevelGates.h"
 #include "game/ui/menu/MenuButtons.h"
 #include "game/ui/menu/MenuLocalizedText.h"
@@ -21,6 +22,7 @@ void RegisterMenuComponents() {
   r.Register<BattlePassBtn>();
   r.Register<BuildBtn>();
   r.Register<InfoButton>();
+  r.Register<CurrencyBar>();
   r.Register<AutoDeactiveWithLevel>();
   r.Register<AutoUnlockWithLevel>();
 }
