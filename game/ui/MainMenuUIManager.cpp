@@ -8,7 +8,6 @@
 #include "engine/ui/SpriteAtlas.h"
 #include "game/cameras/MenuCameras.h"
 #include "game/core/GameConstain.h"
-#include "game/core/MessageManager.h"
 #include "game/core/PlayerPrefs.h"
 #include "game/data/BattlePassHelper.h"
 #include "game/data/DataController.h"
@@ -24,9 +23,8 @@ namespace game {
 namespace {
 
 constexpr std::string_view kChallengeIconAtlas = "Weapon_Icon";
-constexpr VellMessageType kMenuMessages[] = {VellMessageType::OnFirstTime,
-                                             VellMessageType::OnSceneLoaded,
-                                             VellMessageType::OnCashChange};
+constexpr VellMessageType kMenuMessages[] = {
+    VellMessageType::OnFirstTime, VellMessageType::OnSceneLoaded, VellMessageType::OnCashChange};
 
 void SetShown(const engine::Handle<engine::GameObject>& object, bool on) {
   if (engine::GameObject* o = object.Get()) o->SetActive(on);
@@ -53,10 +51,18 @@ void MainMenuUIManager::OnStart() {
       MainMenuUIManager* menu = self.Get();
       if (!menu) return;
       switch (static_cast<TabUIType>(i)) {
-        case TabUIType::Mission: menu->OnSelectMissionTab(); break;
-        case TabUIType::Armory: menu->OnSelectArmoryTab(); break;
-        case TabUIType::Soldier: menu->OnSelectSoldierTab(); break;
-        case TabUIType::Store: menu->OnSelectStoreTab(); break;
+        case TabUIType::Mission:
+          menu->OnSelectMissionTab();
+          break;
+        case TabUIType::Armory:
+          menu->OnSelectArmoryTab();
+          break;
+        case TabUIType::Soldier:
+          menu->OnSelectSoldierTab();
+          break;
+        case TabUIType::Store:
+          menu->OnSelectStoreTab();
+          break;
       }
     });
   }
@@ -64,24 +70,26 @@ void MainMenuUIManager::OnStart() {
     play->onClick.AddListener([self = engine::Handle<MainMenuUIManager>(this)] {
       if (MainMenuUIManager* menu = self.Get()) menu->OnPlayBtnClick();
     });
-  if (MessageManager* bus = MessageManager::Instance()) {
-    for (VellMessageType type : kMenuMessages) bus->AddSubcriber(type, this);
-    subscribed_ = true;
-  }
+  subscription_.Subscribe(*this, kMenuMessages);
 }
 
 void MainMenuUIManager::OnDestroy() {
-  if (!subscribed_) return;
-  if (MessageManager* bus = MessageManager::Instance())
-    for (VellMessageType type : kMenuMessages) bus->RemoveSubcriber(type, this);
+  subscription_.Unsubscribe();
 }
 
 void MainMenuUIManager::Handle(const Message& message) {
   switch (message.type) {
-    case VellMessageType::OnCashChange: CheckAllBadges(); break;
-    case VellMessageType::OnSceneLoaded: CheckOpenPanel(); break;
-    case VellMessageType::OnFirstTime: isFirstTime = true; break;
-    default: break;
+    case VellMessageType::OnCashChange:
+      CheckAllBadges();
+      break;
+    case VellMessageType::OnSceneLoaded:
+      CheckOpenPanel();
+      break;
+    case VellMessageType::OnFirstTime:
+      isFirstTime = true;
+      break;
+    default:
+      break;
   }
 }
 
@@ -121,7 +129,8 @@ void MainMenuUIManager::OnSelectArmoryTab() {
 void MainMenuUIManager::OnSelectSoldierTab() {
   const std::int32_t level = PlayerLevel();
   if (level < kSoldierTabLevel) {
-    if (UIManager* ui = UIManager::Instance()) ui->SendNoti("missions_left", kSoldierTabLevel - level);
+    if (UIManager* ui = UIManager::Instance())
+      ui->SendNoti("missions_left", kSoldierTabLevel - level);
     return;
   }
   DeselectCurrentTab();
@@ -156,11 +165,12 @@ void MainMenuUIManager::OpenBuildPanel(std::function<void()> afterClose) {
   if (!panel) engine::Log::Info("MainMenuUIManager: no build panel to show");
   ShowMenu(false);
   if (panel) panel->SetActive(true);
-  RunWhenPanelCloses(*this, panel,
-                     [self = engine::Handle<MainMenuUIManager>(this), after = std::move(afterClose)] {
-                       if (MainMenuUIManager* menu = self.Get()) menu->ShowMenu(true);
-                       if (after) after();
-                     });
+  RunWhenPanelCloses(
+      *this, panel,
+      [self = engine::Handle<MainMenuUIManager>(this), after = std::move(afterClose)] {
+        if (MainMenuUIManager* menu = self.Get()) menu->ShowMenu(true);
+        if (after) after();
+      });
 }
 
 void MainMenuUIManager::OnShowBuildPanel() {
@@ -366,10 +376,10 @@ void MainMenuUIManager::OpenTutorial(std::string_view tutorial) {
 }
 
 void MainMenuUIManager::OpenDailyReward() {
-  engine::GameObject* popup =
-      goDailyRewardPopUp.empty()
-          ? nullptr
-          : GetWorld().Service<engine::Templates>().Instantiate(goDailyRewardPopUp, &GetGameObject());
+  engine::GameObject* popup = goDailyRewardPopUp.empty()
+                                  ? nullptr
+                                  : GetWorld().Service<engine::Templates>().Instantiate(
+                                        goDailyRewardPopUp, &GetGameObject());
   if (!popup) engine::Log::Info("MainMenuUIManager: no daily reward popup to show");
   RunWhenPanelCloses(*this, popup, [this] { ProcessQueue(); });
 }
@@ -381,11 +391,11 @@ void MainMenuUIManager::OpenEndlessOffer() {
     ProcessQueue();
     return;
   }
-  ui->GetOfferPanel(kEndlessOfferPack, [self = engine::Handle<MainMenuUIManager>(this)](
-                                           engine::GameObject* panel) {
-    if (MainMenuUIManager* menu = self.Get())
-      RunWhenPanelCloses(*menu, panel, [menu] { menu->ProcessQueue(); });
-  });
+  ui->GetOfferPanel(kEndlessOfferPack,
+                    [self = engine::Handle<MainMenuUIManager>(this)](engine::GameObject* panel) {
+                      if (MainMenuUIManager* menu = self.Get())
+                        RunWhenPanelCloses(*menu, panel, [menu] { menu->ProcessQueue(); });
+                    });
 }
 
 void MainMenuUIManager::OpenRatePopUp() {

@@ -25,6 +25,7 @@
 #include "game/core/Message.h"
 #include "game/core/Singleton.h"
 #include "game/data/GameDataSave.h"
+#include "game/ui/menu/BusSubscription.h"
 #include "game/ui/menu/TabUIItem.h"
 
 namespace game {
@@ -149,7 +150,7 @@ class MainMenuUIManager : public Singleton<MainMenuUIManager>, public IMessageHa
   engine::Routine ShowChallengingMission(std::string weaponID, std::int32_t damageRequire);
 
   std::deque<std::function<void()>> queues;
-  bool subscribed_ = false;
+  BusSubscription subscription_;
 };
 
 }  // namespace game

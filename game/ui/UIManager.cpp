@@ -24,9 +24,8 @@ constexpr std::string_view kRewardPop = "reward_pop";
 
 std::int32_t MultipliedAmount(std::int32_t value, std::int32_t multi) {
   const std::int64_t product = std::int64_t{value} * multi;
-  return static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(product, std::numeric_limits<std::int32_t>::min(),
-                               std::numeric_limits<std::int32_t>::max()));
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      product, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace
@@ -163,8 +162,8 @@ void UIManager::FlyIcons(const std::string& iconTemplate, const glm::vec2& spawn
 
 void UIManager::GetOfferPanel(std::string_view packId,
                               std::function<void(engine::GameObject*)> onLoaded) {
-  std::string key = std::string(kOfferFolder) + std::string(packId) +
-                    std::string(engine::TextAssets::kExtension);
+  std::string key =
+      std::string(kOfferFolder) + std::string(packId) + std::string(engine::TextAssets::kExtension);
   StartRoutine(LoadOffer(std::move(key), std::move(onLoaded)));
 }
 

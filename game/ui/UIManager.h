@@ -127,9 +127,8 @@ class UIManager : public Singleton<UIManager>, public IPopupPresenter, public IR
 
  private:
   engine::GameObject* SpawnPanel(const std::string& path, std::string_view what);
-  void FlyIcons(const std::string& iconTemplate, const glm::vec2& spawnPos,
-                const glm::vec2& desPos, const glm::vec2& sizeDelta,
-                const glm::vec2& targetSizeDelta, std::int32_t amount);
+  void FlyIcons(const std::string& iconTemplate, const glm::vec2& spawnPos, const glm::vec2& desPos,
+                const glm::vec2& sizeDelta, const glm::vec2& targetSizeDelta, std::int32_t amount);
   // A queue step's close: the next step, unless another pack took over.
   std::function<void()> NextStepOf(std::uint32_t pack);
   void QueueWeapon(const KeyValue& entry, std::uint32_t pack);

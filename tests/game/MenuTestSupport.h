@@ -62,8 +62,8 @@ class MenuTest : public ::testing::Test {
     loader.requests.clear();
     // Every one-off flag done: a test opens what it means to see.
     for (std::string_view flag :
-         {GameConstain::UNLOCK_SHOTGUN_TUT, GameConstain::UPDATE_WEAPON_TUT, GameConstain::STORE_TUT,
-          GameConstain::BATTLEPASS_TUT, GameConstain::UPDATE_SOLDIER_TUT,
+         {GameConstain::UNLOCK_SHOTGUN_TUT, GameConstain::UPDATE_WEAPON_TUT,
+          GameConstain::STORE_TUT, GameConstain::BATTLEPASS_TUT, GameConstain::UPDATE_SOLDIER_TUT,
           GameConstain::CLAIM_DAILY_REWARD, GameConstain::AUTO_SHOW_ENDLESS_OFFER_POPUP,
           GameConstain::AUTO_SHOW_RATE_POPUP})
       PlayerPrefs::SetInt(flag, 1);
@@ -102,11 +102,16 @@ class MenuTest : public ::testing::Test {
   }
   void Collect(engine::GameObject& o, std::vector<std::string>& out) {
     if (!o.activeInHierarchy()) return;
-    static const std::vector<std::string> screens = {
-        "UnlockShotGunTutorialCanvas", "UpdateWeaponTutorialCanvas", "StoreTutorialCanvas",
-        "BattlePassTutorialCanvas",    "UpdateSoldierTutorialCanvas", "DailyReward",
-        "oakhollow.endlessoffer",      "Panel",                       "BuildPanel",
-        "RatePopUp"};
+    static const std::vector<std::string> screens = {"UnlockShotGunTutorialCanvas",
+                                                     "UpdateWeaponTutorialCanvas",
+                                                     "StoreTutorialCanvas",
+                                                     "BattlePassTutorialCanvas",
+                                                     "UpdateSoldierTutorialCanvas",
+                                                     "DailyReward",
+                                                     "oakhollow.endlessoffer",
+                                                     "Panel",
+                                                     "BuildPanel",
+                                                     "RatePopUp"};
     for (const std::string& s : screens)
       if (o.GetName() == s) out.push_back(s);
     for (int i = 0; i < o.ChildCount(); ++i) Collect(*o.GetChild(i), out);
@@ -115,7 +120,8 @@ class MenuTest : public ::testing::Test {
   void Close(const std::string& name) {
     engine::GameObject* found = nullptr;
     engine::Scene& scene = world.GetActiveScene();
-    for (int i = 0; i < scene.RootCount() && !found; ++i) found = FindShown(*scene.GetRoot(i), name);
+    for (int i = 0; i < scene.RootCount() && !found; ++i)
+      found = FindShown(*scene.GetRoot(i), name);
     ASSERT_NE(found, nullptr) << name << " is not on show";
     found->SetActive(false);
   }

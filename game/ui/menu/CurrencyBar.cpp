@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "game/core/MessageManager.h"
 #include "game/data/DataController.h"
 
 namespace game {
@@ -18,16 +17,11 @@ void ShowAmount(const engine::Handle<engine::Text>& label, std::int32_t amount) 
 }  // namespace
 
 void CurrencyBar::OnStart() {
-  if (MessageManager* bus = MessageManager::Instance()) {
-    for (VellMessageType type : kBalanceMessages) bus->AddSubcriber(type, this);
-    subscribed_ = true;
-  }
+  subscription_.Subscribe(*this, kBalanceMessages);
 }
 
 void CurrencyBar::OnDestroy() {
-  if (!subscribed_) return;
-  if (MessageManager* bus = MessageManager::Instance())
-    for (VellMessageType type : kBalanceMessages) bus->RemoveSubcriber(type, this);
+  subscription_.Unsubscribe();
 }
 
 void CurrencyBar::Handle(const Message& /*message*/) {

@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Text.h"
 #include "game/core/Message.h"
+#include "game/ui/menu/BusSubscription.h"
 
 namespace game {
 
@@ -32,7 +33,7 @@ class CurrencyBar : public engine::Component, public IMessageHandle {
   void OnDestroy() override;
 
  private:
-  bool subscribed_ = false;
+  BusSubscription subscription_;
 };
 
 }  // namespace game

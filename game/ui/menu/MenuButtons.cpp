@@ -5,7 +5,6 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/ui/Button.h"
-#include "game/core/MessageManager.h"
 #include "game/data/BattlePassHelper.h"
 #include "game/data/DataController.h"
 #include "game/ui/MainMenuUIManager.h"
@@ -68,16 +67,12 @@ void BattlePassBtn::OnEnable() {
 
 void BuildBtn::OnStart() {
   ListenToOwnButton(*this, [](BuildBtn& b) { b.OnClickBtn(); });
-  if (MessageManager* bus = MessageManager::Instance()) {
-    bus->AddSubcriber(VellMessageType::OnMetalChange, this);
-    subscribed_ = true;
-  }
+  constexpr VellMessageType kMetal[] = {VellMessageType::OnMetalChange};
+  subscription_.Subscribe(*this, kMetal);
 }
 
 void BuildBtn::OnDestroy() {
-  if (!subscribed_) return;
-  if (MessageManager* bus = MessageManager::Instance())
-    bus->RemoveSubcriber(VellMessageType::OnMetalChange, this);
+  subscription_.Unsubscribe();
 }
 
 void BuildBtn::Handle(const Message& message) {
@@ -97,9 +92,8 @@ void BuildBtn::Refresh() {
   const BuildProcessInGameData& step = data->GetBuildProcessInGameData();
   if (engine::Text* label = metalTxt.Get()) label->SetText(std::to_string(step.cost));
   if (engine::Image* bar = fillAmount.Get())
-    bar->SetFillAmount(step.cost > 0 ? static_cast<float>(step.process) /
-                                           static_cast<float>(step.cost)
-                                     : 0.0f);
+    bar->SetFillAmount(
+        step.cost > 0 ? static_cast<float>(step.process) / static_cast<float>(step.cost) : 0.0f);
   ShowObject(goNotification, data->Metal() >= step.cost - step.process);
 }
 

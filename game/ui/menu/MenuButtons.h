@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/Message.h"
+#include "game/ui/menu/BusSubscription.h"
 
 namespace game {
 
@@ -63,7 +64,7 @@ class BuildBtn : public engine::Component, public IMessageHandle {
   void OnDestroy() override;
 
  private:
-  bool subscribed_ = false;
+  BusSubscription subscription_;
 };
 
 class InfoButton : public engine::Component {

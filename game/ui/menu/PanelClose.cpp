@@ -24,8 +24,8 @@ void RunWhenPanelCloses(engine::Component& owner, engine::GameObject* panel,
     if (onClose) onClose();
     return;
   }
-  owner.StartRoutine(WaitForPanelToClose(engine::Handle<engine::GameObject>(panel),
-                                         std::move(onClose)));
+  owner.StartRoutine(
+      WaitForPanelToClose(engine::Handle<engine::GameObject>(panel), std::move(onClose)));
 }
 
 }  // namespace game
