@@ -369,18 +369,17 @@ void MainMenuUIManager::QueueTutorial(std::string_view flag, std::string_view tu
 void MainMenuUIManager::OpenTutorial(std::string_view tutorial) {
   // A tutorial leads the player itself: the rest of the queue waits for the
   // next visit. Without its canvas the queue goes on.
-  if (!GetWorld().Service<engine::Templates>().Instantiate(tutorial)) {
-    engine::Log::Info("MainMenuUIManager: no tutorial {}", tutorial);
-    ProcessQueue();
-  }
+  // (A canvas that cannot be loaded has been logged by the loader.)
+  if (!GetWorld().Service<engine::Templates>().Instantiate(tutorial)) ProcessQueue();
 }
 
 void MainMenuUIManager::OpenDailyReward() {
-  engine::GameObject* popup = goDailyRewardPopUp.empty()
-                                  ? nullptr
-                                  : GetWorld().Service<engine::Templates>().Instantiate(
-                                        goDailyRewardPopUp, &GetGameObject());
-  if (!popup) engine::Log::Info("MainMenuUIManager: no daily reward popup to show");
+  engine::GameObject* popup = nullptr;
+  if (goDailyRewardPopUp.empty())
+    engine::Log::Info("MainMenuUIManager: no daily reward popup to show");
+  else
+    popup =
+        GetWorld().Service<engine::Templates>().Instantiate(goDailyRewardPopUp, &GetGameObject());
   RunWhenPanelCloses(*this, popup, [this] { ProcessQueue(); });
 }
 

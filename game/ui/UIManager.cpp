@@ -43,11 +43,12 @@ void UIManager::OnDestroy() {
 }
 
 engine::GameObject* UIManager::SpawnPanel(const std::string& path, std::string_view what) {
-  engine::GameObject* panel =
-      path.empty() ? nullptr
-                   : GetWorld().Service<engine::Templates>().Instantiate(path, &GetGameObject());
-  if (!panel) engine::Log::Info("UIManager: no {} panel to show", what);
-  return panel;
+  // A template that cannot be loaded has been logged by the loader.
+  if (path.empty()) {
+    engine::Log::Info("UIManager: no {} panel to show", what);
+    return nullptr;
+  }
+  return GetWorld().Service<engine::Templates>().Instantiate(path, &GetGameObject());
 }
 
 engine::GameObject* UIManager::SpawnLootBox(std::string_view key, bool isTutorial) {
