@@ -29,8 +29,11 @@
 #include "game/props/RegisterPropComponents.h"
 #include "game/services/GameServiceComponents.h"
 #include "game/services/RewardedAdvertsOutlet.h"
+#include "game/ui/RegisterEffectComponents.h"
 #include "game/ui/RegisterHudComponents.h"
+#include "game/ui/map/RegisterWorldMapComponents.h"
 #include "game/ui/menu/RegisterMenuComponents.h"
+#include "game/ui/results/RegisterResultsComponents.h"
 #include "game/weapons/RegisterWeaponComponents.h"
 
 namespace game {
@@ -70,9 +73,12 @@ void RegisterGameComponents() {
     RegisterCameraComponents();
     RegisterHudComponents();
     RegisterMenuComponents();
+    RegisterResultsComponents();
+    RegisterEffectComponents();
     RegisterWeaponComponents();
     RegisterPropComponents();
     RegisterVehicleComponents();
+    RegisterWorldMapComponents();
   });
 }
 

@@ -9,6 +9,8 @@
 #include "engine/input/Input.h"
 #include "game/bot/BotPlayer.h"
 #include "game/bot/HudScreenReader.h"
+#include "game/bot/MenuBot.h"
+#include "game/bot/MenuScreenReader.h"
 
 namespace game::bot {
 namespace {
@@ -22,6 +24,9 @@ struct Autoplay::State {
   HudScreenReader reader;
   BotPlayer player;
   ScreenView view;
+  MenuScreenReader menuReader;
+  MenuBot menus;
+  MenuView menuView;
   BotAction last = BotAction::Wait;
 };
 
@@ -40,7 +45,14 @@ void Autoplay::Attach(engine::World& world) {
   engine::World* w = &world;
   hook_ = world.AddHook(engine::FramePhase::Input, [w, state] {
     state->reader.Read(*w, state->view);
-    const BotFrame frame = state->player.Think(state->view, w->GetTime().unscaledTime);
+    const double now = w->GetTime().unscaledTime;
+    BotFrame frame = state->player.Think(state->view, now);
+    // With no fight controls to use, the screen is a menu, a result or a
+    // popup: its buttons are what there is to press.
+    if (frame.action == BotAction::Wait && frame.touchCount == 0 && !state->view.controlsShown) {
+      state->menuReader.Read(*w, state->menuView);
+      frame = state->menus.Think(state->menuView, now);
+    }
     engine::Input& input = w->Service<engine::Input>();
     for (int i = 0; i < frame.touchCount; ++i) {
       const TouchCommand& c = frame.touches[static_cast<std::size_t>(i)];

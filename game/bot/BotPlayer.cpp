@@ -46,6 +46,8 @@ std::string_view ToString(BotAction action) {
       return "grenade";
     case BotAction::Swap:
       return "swap";
+    case BotAction::Tap:
+      return "tap";
   }
   return "wait";
 }

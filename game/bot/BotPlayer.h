@@ -42,6 +42,7 @@ enum class BotAction : std::uint8_t {
   Heal,
   Grenade,
   Swap,
+  Tap,  // between missions: a button of a menu, a result or a popup
 };
 std::string_view ToString(BotAction action);
 

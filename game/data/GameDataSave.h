@@ -192,6 +192,11 @@ struct GameDataSave {
   BuildProcessInGameData buildProcessInGameData;
   BattlePassDataSave battlePassDataSave;
   double saveTime = 0.0;  // time stamp of the last save
+  // Crates a won mission paid that have not been opened yet, oldest first.
+  // Key: the crate kind ("SmallCrate"); Value: "Tutorial" for the tutorial
+  // form, else "1". A crate leaves the list (in the same save that keeps
+  // its contents) when its panel is opened; files without the key owe none.
+  std::vector<KeyValue> unopenedRewardCrates;
 
   template <typename F>
   static void Describe(F& f) {
@@ -217,6 +222,7 @@ struct GameDataSave {
     f.Add("buildProcessInGameData", &GameDataSave::buildProcessInGameData);
     f.Add("battlePassDataSave", &GameDataSave::battlePassDataSave);
     f.Add("saveTime", &GameDataSave::saveTime);
+    f.Add("unopenedRewardCrates", &GameDataSave::unopenedRewardCrates);
   }
 
   bool operator==(const GameDataSave&) const = default;

@@ -17,6 +17,20 @@ void LoadMainMenu() {
 
 }  // namespace
 
+void FailPopUp::OnStart() {
+  if (listening_) return;
+  listening_ = true;
+  const engine::Handle<FailPopUp> self(this);
+  if (engine::Button* button = mainMenuBtn.Get())
+    button->onClick.AddListener([self] {
+      if (FailPopUp* popup = self.Get()) popup->OnClickMainMenuBtn();
+    });
+  if (engine::Button* button = tryAgainBtn.Get())
+    button->onClick.AddListener([self] {
+      if (FailPopUp* popup = self.Get()) popup->OnClickTryAgainBtn();
+    });
+}
+
 void FailPopUp::OnClickMainMenuBtn() {
   const DataController* data = DataController::Instance();
   IPopupPresenter* popups = MissionLinks::Of(GetWorld()).popups.Get();

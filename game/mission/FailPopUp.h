@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Button.h"
 
 namespace game {
 
@@ -16,9 +18,24 @@ class FailPopUp : public engine::Component {
   // through the airdrop panel.
   static constexpr std::int32_t kAirdropKeys = 3;
 
+  engine::Handle<engine::Button> mainMenuBtn;
+  engine::Handle<engine::Button> tryAgainBtn;
+
+  template <typename F>
+  static void Describe(F& f) {
+    f.Add("mainMenuBtn", &FailPopUp::mainMenuBtn);
+    f.Add("tryAgainBtn", &FailPopUp::tryAgainBtn);
+  }
+
   void OnClickMainMenuBtn();
   // The mission again; the loading screen stays until the player is placed.
   void OnClickTryAgainBtn();
+
+ protected:
+  void OnStart() override;
+
+ private:
+  bool listening_ = false;
 };
 
 }  // namespace game

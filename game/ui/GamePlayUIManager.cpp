@@ -39,10 +39,6 @@ void GamePlayUIManager::OnDestroy() {
 void GamePlayUIManager::OnStart() {
   Show(goWinPopUp, false);
   Show(goFailPopUp, false);
-  if (engine::Button* close = reviveCloseBtn.Get())
-    close->onClick.AddListener([self = engine::Handle<GamePlayUIManager>(this)] {
-      if (GamePlayUIManager* manager = self.Get()) manager->OpenFailPopUp();
-    });
 }
 
 void GamePlayUIManager::OnWin() {

@@ -27,7 +27,6 @@ class GamePlayUIManager : public engine::Component, public IMissionHud {
 
   engine::Handle<engine::GameObject> goWinPopUp;
   engine::Handle<engine::GameObject> goRevivePopUp;
-  engine::Handle<engine::Button> reviveCloseBtn;  // declining the revive
   engine::Handle<engine::GameObject> goFailPopUp;
   engine::Handle<engine::GameObject> goSettingPanel;
   std::string tryWeaponPanel = "UI/TryWeaponPanel";
@@ -40,7 +39,6 @@ class GamePlayUIManager : public engine::Component, public IMissionHud {
   static void Describe(F& f) {
     f.Add("goWinPopUp", &GamePlayUIManager::goWinPopUp);
     f.Add("goRevivePopUp", &GamePlayUIManager::goRevivePopUp);
-    f.Add("reviveCloseBtn", &GamePlayUIManager::reviveCloseBtn);
     f.Add("goFailPopUp", &GamePlayUIManager::goFailPopUp);
     f.Add("goSettingPanel", &GamePlayUIManager::goSettingPanel);
     f.Add("tryWeaponPanel", &GamePlayUIManager::tryWeaponPanel);
@@ -53,8 +51,9 @@ class GamePlayUIManager : public engine::Component, public IMissionHud {
   void ShowTryWeapon(const WeaponInGameData& weapon, std::int32_t tagId) override;
   void OnWin() override;
 
-  // The player died: after 3.5 s the revive offer.
+  // The player died: after 3.5 s the revive offer (RevivePopUp).
   void OnFail();
+  // The revive was declined: its popup goes and the fail popup shows.
   void OpenFailPopUp();
   void OnClickSettingBtn();
   // A copy of the trial panel under the HUD, its icon set.

@@ -5,12 +5,15 @@
 namespace game {
 
 void FadeScreenEffect::Play() {
-  engine::Image* image = fadeImg.Get();
-  if (!image) return;
+  engine::Image* flash = image.Get();
+  if (!flash) return;
   fade_.Kill();
-  image->GetGameObject().SetActive(true);
-  image->SetAlpha(maxAlpha);
-  fade_ = engine::TweenFade(*image, 0.0f, duration);
+  flash->GetGameObject().SetActive(true);
+  fade_ =
+      engine::TweenFade(*flash, 1.0f, durationIn).SetEase(engine::Ease::OutSine).OnComplete([this] {
+        if (engine::Image* shown = image.Get())
+          fade_ = engine::TweenFade(*shown, 0.0f, durationOut).SetEase(engine::Ease::OutSine);
+      });
 }
 
 void HoldButton::Hold(bool held) {

@@ -29,23 +29,25 @@ class SegmentProcess : public engine::Component {
 };
 
 // A full-screen image that flashes in and fades out (red for a hit, green
-// for a heal).
+// for a heal): its opacity rises to 1 in durationIn and falls back to 0 in
+// durationOut, both easing out. How strong the flash looks is the image's
+// to say (its art, an opacity group above it).
 class FadeScreenEffect : public engine::Component {
   ENGINE_COMPONENT(FadeScreenEffect)
 
-  engine::Handle<engine::Image> fadeImg;
-  float maxAlpha = 0.45f;  // strong enough to notice, thin enough to aim through
-  float duration = 0.4f;
+  engine::Handle<engine::Image> image;
+  float durationIn = 0.5f;
+  float durationOut = 0.5f;
 
   template <typename F>
   static void Describe(F& f) {
-    f.Add("fadeImg", &FadeScreenEffect::fadeImg);
-    f.Add("maxAlpha", &FadeScreenEffect::maxAlpha);
-    f.Add("duration", &FadeScreenEffect::duration);
+    f.Add("image", &FadeScreenEffect::image);
+    f.Add("durationIn", &FadeScreenEffect::durationIn);
+    f.Add("durationOut", &FadeScreenEffect::durationOut);
   }
 
-  // Shows the image at maxAlpha and fades it out; a second flash while one
-  // runs starts over.
+  // Flashes the image; a flash while one runs starts over from the
+  // opacity it has reached.
   void Play();
 
  private:

@@ -95,8 +95,11 @@ TEST_F(AnalyticsServiceControllerTest, AnUnavailableServiceStaysNotReadyAndSaysW
   AnalyticsServiceController& analytics = Make(engine::DependencyCheck::Unavailable);
   engine::LogCapture log;
   analytics.StartAnalytics();
-  ASSERT_TRUE(FramesUntil([&] { return local->CollectionEnabled(); }));
+  // The check ends on the service's own thread: its outcome reaches the
+  // controller some frames later.
+  ASSERT_TRUE(FramesUntil([&] { return !log.Texts().empty(); }));
   world.Frames(3);
+  EXPECT_TRUE(local->CollectionEnabled());
   EXPECT_FALSE(analytics.IsReady());
   analytics.LogEvent("ENTER_LEVEL_1_Difficulty_0");
   EXPECT_TRUE(Events().empty());

@@ -31,8 +31,8 @@ namespace {
 
 using level_test::MissionTest;
 
-class Heard : public engine::Component, public IMessageHandle {
-  ENGINE_COMPONENT(Heard)
+class VehicleHeard : public engine::Component, public IMessageHandle {
+  ENGINE_COMPONENT(VehicleHeard)
   std::vector<VellMessageType> got;
   void Handle(const Message& m) override { got.push_back(m.type); }
   bool Has(VellMessageType type) const {
@@ -45,7 +45,7 @@ class EnemyVehiclesTest : public MissionTest {
   void SetUp() override {
     MissionTest::SetUp();
     badges = &world.CreateObject("Hud").AddComponent<body_test::RecordingHud>();
-    heard = &world.CreateObject("Heard").AddComponent<Heard>();
+    heard = &world.CreateObject("VehicleHeard").AddComponent<VehicleHeard>();
     for (VellMessageType type : {VellMessageType::OnKillEnermy, VellMessageType::OnHeadShoot,
                                  VellMessageType::OnDestroyVehicles})
       bus->AddSubcriber(type, heard);
@@ -106,7 +106,7 @@ class EnemyVehiclesTest : public MissionTest {
   testing::FakePlayer player;
   testing::FakeCamera camera;
   body_test::RecordingHud* badges = nullptr;
-  Heard* heard = nullptr;
+  VehicleHeard* heard = nullptr;
 };
 
 // ---------------------------------------------------------------- tank

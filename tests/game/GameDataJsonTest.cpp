@@ -97,7 +97,8 @@ TEST(GameDataJsonTest, WritesAFreshRecordAsOneLineInDeclarationOrder) {
             R"("ListEvent":[],"ListCrate":[],)"
             R"("buildProcessInGameData":{"indexInData":0,"process":0,"cost":0},)"
             R"("battlePassDataSave":{"ListMission":[],"xp":0,"level":0,"numberMissionComplete":0,)"
-            R"("rewardFreeCanCollect":[],"rewardVipCanCollect":[]},"saveTime":0.0})");
+            R"("rewardFreeCanCollect":[],"rewardVipCanCollect":[]},"saveTime":0.0,)"
+            R"("unopenedRewardCrates":[]})");
 }
 
 TEST(GameDataJsonTest, WritesNestedRecordsWithTheirFieldNames) {
@@ -156,7 +157,8 @@ TEST(GameDataJsonTest, AFullRecordIsWrittenByteForByteAsBefore) {
       R"("Value":"1"}],"ListCrate":["crate\n1","crate\t2"],"buildProcessInGameData":{"indexInData":2,)"
       R"("process":700,"cost":1500},"battlePassDataSave":{"ListMission":[{"Key":"3",)"
       R"("Value":"0"},{"Key":"11","Value":"4"}],"xp":420,"level":5,"numberMissionComplete":9,)"
-      R"("rewardFreeCanCollect":[0,1,2],"rewardVipCanCollect":[1]},"saveTime":766108800.1234568})");
+      R"("rewardFreeCanCollect":[0,1,2],"rewardVipCanCollect":[1]},"saveTime":766108800.1234568,)"
+      R"("unopenedRewardCrates":[]})");
 }
 
 TEST(GameDataJsonTest, AFullRecordReadsBackFieldForField) {

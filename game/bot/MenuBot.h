@@ -1,0 +1,49 @@
+#pragma once
+// The bot between missions: from what the screens show (MenuView) it taps
+// its way from a mission's results back into the next mission. It takes what
+// a screen offers (continue, claim, collect, close), never pays and never
+// asks for an advert, and on the menu presses play, which starts the newest
+// mission open to play. A tap is a press and, on the next frame, a release
+// at the same point; between taps it lets the screens settle.
+
+#include <glm/vec2.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/bot/BotPlayer.h"
+#include "game/bot/MenuScreenReader.h"
+
+namespace game::bot {
+
+class MenuBot {
+ public:
+  // Seconds after a tap before the next one: panels slide and count.
+  static constexpr double kSettle = 0.8;
+  // The same button tapped this many times in a row while the screen stays
+  // as it was is left alone for the next choice (it does nothing for us).
+  static constexpr int kMostRepeats = 4;
+
+  // The words that mark what to tap, in order of preference: leave a result
+  // or a reward, then close what is open, then play.
+  static constexpr std::string_view kChoices[] = {
+      "CONTINUE", "CLAIM", "COLLECT", "TAP TO", "OK", "CLOSE", "NO THANKS", "LATER", "PLAY"};
+
+  BotFrame Think(const MenuView& view, double time);
+
+ private:
+  const MenuButton* Choose(const MenuView& view) const;
+
+  bool fingerDown_ = false;
+  glm::vec2 at_{0.0f};
+  double lastTap_ = -1e9;
+  std::string lastCaption_;
+  std::string lastScreen_;  // every caption and text of the screen at the last tap
+  int repeats_ = 0;
+  // Buttons given up on while the screen stays as it is.
+  std::vector<std::string> givenUp_;
+};
+
+}  // namespace game::bot

@@ -1,0 +1,93 @@
+#include "game/bot/MenuScreenReader.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiService.h"
+
+namespace game::bot {
+namespace {
+
+bool MenuWordIn(std::string_view text, std::string_view word) {
+  if (word.empty()) return true;
+  const auto lower = [](char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  };
+  for (std::size_t start = 0; start + word.size() <= text.size(); ++start) {
+    bool same = true;
+    for (std::size_t i = 0; i < word.size() && same; ++i)
+      same = lower(text[start + i]) == lower(word[i]);
+    if (same) return true;
+  }
+  return false;
+}
+
+// The button a drawn graphic belongs to: on its object or an ancestor.
+engine::Button* MenuButtonOf(engine::GameObject* object) {
+  for (engine::GameObject* o = object; o; o = o->GetParent())
+    if (auto* button = o->GetComponent<engine::Button>()) return button;
+  return nullptr;
+}
+
+bool MenuWithin(const engine::GameObject* object, const engine::GameObject& root) {
+  for (const engine::GameObject* o = object; o; o = o->GetParent())
+    if (o == &root) return true;
+  return false;
+}
+
+}  // namespace
+
+bool MenuButton::Says(std::string_view word) const {
+  return MenuWordIn(caption, word);
+}
+
+const MenuButton* MenuView::Find(std::string_view word) const {
+  for (const MenuButton& button : buttons)
+    if (button.reachable && button.interactable && button.Says(word)) return &button;
+  return nullptr;
+}
+
+void MenuScreenReader::Read(engine::World& world, MenuView& view) {
+  view.buttons.clear();
+  view.texts.clear();
+  engine::UiService& ui = world.Service<engine::UiService>();
+  std::vector<engine::Button*> seen;
+  for (const engine::UiDrawItem& item : ui.drawList()) {
+    if (!item.graphic || item.alpha <= 0.0f) continue;
+    engine::GameObject& object = item.graphic->GetGameObject();
+    const auto* label = dynamic_cast<const engine::Text*>(item.graphic);
+    engine::Button* button = MenuButtonOf(&object);
+    if (!button) {
+      if (label && !label->text().empty()) view.texts.push_back(label->text());
+      continue;
+    }
+    auto found = std::find(seen.begin(), seen.end(), button);
+    if (found == seen.end()) {
+      seen.push_back(button);
+      MenuButton entry;
+      if (const auto* rect = button->GetGameObject().GetComponent<engine::RectTransform>())
+        entry.rect = engine::GetScreenRect(*rect);
+      entry.interactable = button->IsInteractable();
+      engine::GameObject* top = ui.Raycast(entry.Centre());
+      entry.reachable = top && MenuWithin(top, button->GetGameObject());
+      if (const auto* image = button->GetGameObject().GetComponent<engine::Image>())
+        if (const engine::Sprite* sprite = image->sprite())
+          entry.icon = sprite->atlas + "/" + sprite->name;
+      view.buttons.push_back(std::move(entry));
+      found = seen.end() - 1;
+    }
+    if (label && !label->text().empty()) {
+      MenuButton& entry = view.buttons[static_cast<std::size_t>(found - seen.begin())];
+      if (!entry.caption.empty()) entry.caption += ' ';
+      entry.caption += label->text();
+    }
+  }
+}
+
+}  // namespace game::bot

@@ -1,0 +1,8 @@
+#pragma once
+// The results screens' and reward views' components.
+
+namespace game {
+
+void RegisterResultsComponents();
+
+}  // namespace game
