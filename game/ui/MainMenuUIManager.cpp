@@ -14,6 +14,7 @@
 #include "game/mission/ISceneLoader.h"
 #include "game/mission/MissionInterfaces.h"
 #include "game/progression/BattlePassMissions.h"
+#include "game/ui/map/WorldMapActions.h"
 #include "game/ui/AudioController.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/menu/LevelGates.h"
@@ -71,10 +72,32 @@ void MainMenuUIManager::OnStart() {
       if (MainMenuUIManager* menu = self.Get()) menu->OnPlayBtnClick();
     });
   subscription_.Subscribe(*this, kMenuMessages);
+  PlugIntoTheMissionTab(true);
+}
+
+void MainMenuUIManager::PlugIntoTheMissionTab(bool on) {
+  WorldMapActions& actions = WorldMapActions::Of(GetWorld());
+  if (!on) {
+    actions.onPlayBtnClick = nullptr;
+    actions.onPlay = nullptr;
+    actions.onSelectArmoryTab = nullptr;
+    return;
+  }
+  const engine::Handle<MainMenuUIManager> self(this);
+  actions.onPlayBtnClick = [self] {
+    if (MainMenuUIManager* menu = self.Get()) menu->OnPlayBtnClick();
+  };
+  actions.onPlay = [self] {
+    if (MainMenuUIManager* menu = self.Get()) menu->Play();
+  };
+  actions.onSelectArmoryTab = [self] {
+    if (MainMenuUIManager* menu = self.Get()) menu->OnSelectArmoryTab();
+  };
 }
 
 void MainMenuUIManager::OnDestroy() {
   subscription_.Unsubscribe();
+  if (RegisteredIn<MainMenuUIManager>(&GetWorld()) == this) PlugIntoTheMissionTab(false);
 }
 
 void MainMenuUIManager::Handle(const Message& message) {
@@ -202,8 +225,7 @@ void MainMenuUIManager::OnPlayBtnClick() {
 
 engine::Routine MainMenuUIManager::ShowChallengingMission(std::string weaponID,
                                                           std::int32_t damageRequire) {
-  engine::GameObject* panel = challengingMissionPanelController.Get();
-  if (!panel) {
+  if (!challengingMissionPanelController) {
     // Nothing could warn the player, and nothing should keep him from the
     // mission.
     engine::Log::Info("MainMenuUIManager: no challenging mission panel; playing");
@@ -212,8 +234,10 @@ engine::Routine MainMenuUIManager::ShowChallengingMission(std::string weaponID,
   }
   const auto load = GetWorld().Service<engine::SpriteAtlases>().LoadAsync(kChallengeIconAtlas);
   while (!load.operation.IsDone()) co_await engine::NextFrame{};
-  engine::Log::Info("MainMenuUIManager: Icon_{} needs {} damage", weaponID, damageRequire);
-  if (engine::GameObject* shown = challengingMissionPanelController.Get()) shown->SetActive(true);
+  std::shared_ptr<const engine::Sprite> icon =
+      load.operation.Succeeded() && load.atlas() ? load.atlas()->Get("Icon_" + weaponID) : nullptr;
+  if (ChallengingMissionPanelController* panel = challengingMissionPanelController.Get())
+    panel->SetUp(std::move(icon), damageRequire);
 }
 
 void MainMenuUIManager::Play() {

@@ -25,6 +25,7 @@
 #include "game/core/Message.h"
 #include "game/core/Singleton.h"
 #include "game/data/GameDataSave.h"
+#include "game/ui/map/ChallengingMissionPanelController.h"
 #include "game/ui/menu/BusSubscription.h"
 #include "game/ui/menu/TabUIItem.h"
 
@@ -56,7 +57,7 @@ class MainMenuUIManager : public Singleton<MainMenuUIManager>, public IMessageHa
   // Full-screen panels opened from the menu; each closes by hiding itself.
   engine::Handle<engine::GameObject> buildPanelController;
   engine::Handle<engine::GameObject> battlePassPanelController;
-  engine::Handle<engine::GameObject> challengingMissionPanelController;
+  engine::Handle<ChallengingMissionPanelController> challengingMissionPanelController;
   engine::Handle<engine::GameObject> goRatePopUp;
   std::string goDailyRewardPopUp;  // template
   // The menu's interface, hidden behind the full-screen panels, and the
@@ -148,6 +149,7 @@ class MainMenuUIManager : public Singleton<MainMenuUIManager>, public IMessageHa
   void OpenRatePopUp();
   engine::Routine QueueRatePopupsAfterWait();
   engine::Routine ShowChallengingMission(std::string weaponID, std::int32_t damageRequire);
+  void PlugIntoTheMissionTab(bool on);
 
   std::deque<std::function<void()>> queues;
   BusSubscription subscription_;

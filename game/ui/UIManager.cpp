@@ -14,12 +14,14 @@
 #include "game/data/RewardKey.h"
 #include "game/props/ItemProp.h"
 #include "game/ui/MainMenuUIManager.h"
+#include "game/ui/results/CollectWeaponPanel.h"
+#include "game/ui/results/OwedCrates.h"
+#include "game/ui/results/RewardPanelController.h"
 #include "game/ui/menu/PanelClose.h"
 
 namespace game {
 namespace {
 
-constexpr std::string_view kWeaponIconAtlas = "Weapon_Icon";
 constexpr std::string_view kRewardPop = "reward_pop";
 
 std::int32_t MultipliedAmount(std::int32_t value, std::int32_t multi) {
@@ -63,28 +65,40 @@ engine::GameObject* UIManager::SpawnLootBox(std::string_view key, bool isTutoria
 void UIManager::OpenLootBox(std::string_view key, bool isTutorial, std::function<void()> onClose) {
   engine::GameObject* panel = SpawnLootBox(key, isTutorial);
   if (!panel) {
-    // The crate is not lost: it waits in the save for a crate screen.
+    // The crate is not lost: it stays owed in the save until a crate
+    // screen opens it.
     if (DataController* data = DataController::Instance())
-      data->GetGameData().ListCrate.emplace_back(key);
+      data->GetGameData().unopenedRewardCrates.push_back(OwedCrate(key, isTutorial));
   }
   RunWhenPanelCloses(*this, panel, std::move(onClose));
 }
 
+// The reward and new-weapon panels fill themselves; a template without its
+// panel component gives nothing, like a missing one.
+namespace {
+template <typename Panel>
+engine::GameObject* SpawnedPanelObject(Panel* panel) {
+  return panel ? &panel->GetGameObject() : nullptr;
+}
+}  // namespace
+
 engine::GameObject* UIManager::SpawmReward(const std::vector<KeyValue>& items) {
-  engine::GameObject* panel = SpawnPanel(rewardPanelController, "reward");
-  if (panel) engine::Log::Info("UIManager: showing {} rewards", items.size());
-  return panel;
+  if (rewardPanelController.empty()) return SpawnPanel(rewardPanelController, "reward");
+  return SpawnedPanelObject(
+      RewardPanelController::Spawm(GetWorld(), rewardPanelController, &GetGameObject(), items));
 }
 
 engine::GameObject* UIManager::SpawmWeapon(const WeaponInGameData& data) {
-  return SpawmWeapon(nullptr, data.ID);
+  if (collectWeaponPanel.empty()) return SpawnPanel(collectWeaponPanel, "new-weapon");
+  return SpawnedPanelObject(
+      CollectWeaponPanel::Spawm(GetWorld(), collectWeaponPanel, &GetGameObject(), data));
 }
 
 engine::GameObject* UIManager::SpawmWeapon(std::shared_ptr<const engine::Sprite> icon,
                                            std::string_view nameID) {
-  engine::GameObject* panel = SpawnPanel(collectWeaponPanel, "new-weapon");
-  if (panel) engine::Log::Info("UIManager: new weapon {}{}", nameID, icon ? "" : " (no icon)");
-  return panel;
+  if (collectWeaponPanel.empty()) return SpawnPanel(collectWeaponPanel, "new-weapon");
+  return SpawnedPanelObject(CollectWeaponPanel::Spawm(GetWorld(), collectWeaponPanel, &GetGameObject(),
+                                            std::move(icon), nameID));
 }
 
 engine::GameObject* UIManager::SpawnAirdropPanel() {
@@ -236,26 +250,9 @@ void UIManager::QueueWeapon(const KeyValue& entry, std::uint32_t pack) {
       return;
     }
     given->isOwned = true;
-    ShowCollectWeapon(given->ID, NextStepOf(pack));
+    RunWhenPanelCloses(*this, SpawmWeapon(*given), NextStepOf(pack));
   });
   LogEvent("UNLOCK_" + weapon->ID + "_IAP");
-}
-
-void UIManager::ShowCollectWeapon(std::string weaponID, std::function<void()> onClose) {
-  if (collectWeaponPanel.empty()) {
-    RunWhenPanelCloses(*this, SpawmWeapon(nullptr, weaponID), std::move(onClose));
-    return;
-  }
-  StartRoutine(CollectWeaponWithIcon(std::move(weaponID), std::move(onClose)));
-}
-
-engine::Routine UIManager::CollectWeaponWithIcon(std::string weaponID,
-                                                 std::function<void()> onClose) {
-  const auto load = GetWorld().Service<engine::SpriteAtlases>().LoadAsync(kWeaponIconAtlas);
-  while (!load.operation.IsDone()) co_await engine::NextFrame{};
-  std::shared_ptr<const engine::Sprite> icon =
-      load.operation.Succeeded() && load.atlas() ? load.atlas()->Get("Icon_" + weaponID) : nullptr;
-  RunWhenPanelCloses(*this, SpawmWeapon(std::move(icon), weaponID), std::move(onClose));
 }
 
 void UIManager::QueueCrate(const std::string& key, std::uint32_t pack) {

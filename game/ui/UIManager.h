@@ -8,8 +8,7 @@
 // the fields below. A panel closes by hiding its object; its caller's close
 // callback then runs. A panel whose template is not authored is skipped with
 // one log line and its close callback runs at once, so a reward chain always
-// reaches its end; a crate that could not be shown stays in the save's crate
-// list.
+// reaches its end; a crate that could not be shown stays owed in the save.
 
 #include <glm/vec2.hpp>
 
@@ -45,8 +44,8 @@ class UIManager : public Singleton<UIManager>, public IPopupPresenter, public IR
 
   // Panel templates.
   std::string lootBoxPanelController;
-  std::string rewardPanelController;
-  std::string collectWeaponPanel;
+  std::string rewardPanelController = "UI/Results/RewardPanel";
+  std::string collectWeaponPanel = "UI/Results/CollectWeaponPanel";
   std::string airdropPanelController;
   // The notice, made from noti on first use and kept.
   engine::Handle<NotiControl> notiControl;
@@ -133,8 +132,6 @@ class UIManager : public Singleton<UIManager>, public IPopupPresenter, public IR
   std::function<void()> NextStepOf(std::uint32_t pack);
   void QueueWeapon(const KeyValue& entry, std::uint32_t pack);
   void QueueCrate(const std::string& key, std::uint32_t pack);
-  void ShowCollectWeapon(std::string weaponID, std::function<void()> onClose);
-  engine::Routine CollectWeaponWithIcon(std::string weaponID, std::function<void()> onClose);
   engine::Routine LoadOffer(std::string key, std::function<void(engine::GameObject*)> onLoaded);
   // Hides or shows again what a crate opens over.
   void ShowAroundCrate(bool on);

@@ -111,7 +111,9 @@ class MenuTest : public ::testing::Test {
                                                      "oakhollow.endlessoffer",
                                                      "Panel",
                                                      "BuildPanel",
-                                                     "RatePopUp"};
+                                                     "RatePopUp",
+                                                     "RewardPanel",
+                                                     "CollectWeaponPanel"};
     for (const std::string& s : screens)
       if (o.GetName() == s) out.push_back(s);
     for (int i = 0; i < o.ChildCount(); ++i) Collect(*o.GetChild(i), out);

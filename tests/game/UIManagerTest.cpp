@@ -8,6 +8,7 @@
 
 #include "MenuTestSupport.h"
 #include "game/props/ItemProp.h"
+#include "game/ui/results/OwedCrates.h"
 
 namespace game::menu_test {
 namespace {
@@ -16,13 +17,9 @@ using Screens = std::vector<std::string>;
 
 class UIManagerTest : public MenuTest {
  protected:
-  // Every shared panel is the stand-in "Panel".
-  void UsePanels() {
-    ui->lootBoxPanelController = "Menu/Panel";
-    ui->rewardPanelController = "Menu/Panel";
-    ui->collectWeaponPanel = "Menu/Panel";
-    ui->airdropPanelController = "Menu/Panel";
-  }
+  // The crate screen is the stand-in "Panel"; the reward list and the
+  // new-weapon panel are the game's own.
+  void UsePanels() { ui->lootBoxPanelController = "Menu/Panel"; }
   int CratesOpened() {
     int n = 0;
     for (const Message& m : crates.seen) n += m.type == VellMessageType::OnOpenCrate;
@@ -78,14 +75,15 @@ TEST_F(UIManagerTest, APackShowsWeaponsThenEachCrateMultiTimesThenTheMultipliedI
   EXPECT_EQ(save->Grenade(), grenades + 4);
   EXPECT_EQ(analytics->events, std::vector<std::string>{"UNLOCK_" + sniper->ID + "_IAP"});
   // The weapon, the crate twice, the items: one panel at a time.
+  const char* panels[] = {"CollectWeaponPanel", "Panel", "Panel", "RewardPanel"};
   const int expectedCrates[] = {0, 1, 2, 2};
   for (int step = 0; step < 4; ++step) {
     Settle();
-    ASSERT_EQ(Shown(), Screens{"Panel"}) << "step " << step;
+    ASSERT_EQ(Shown(), Screens{panels[step]}) << "step " << step;
     EXPECT_TRUE(save->GetWeaponIngameData(WeaponType::Sniper, 1)->isOwned);
     EXPECT_EQ(CratesOpened(), expectedCrates[step]) << "step " << step;
     EXPECT_EQ(completed, 0);
-    Close("Panel");
+    Close(panels[step]);
   }
   Settle();
   EXPECT_EQ(Shown(), Screens{});
@@ -93,16 +91,19 @@ TEST_F(UIManagerTest, APackShowsWeaponsThenEachCrateMultiTimesThenTheMultipliedI
   bus->RemoveSubcriber(VellMessageType::OnOpenCrate, &crates);
 }
 
-TEST_F(UIManagerTest, CratesWithoutACrateScreenWaitInTheSaveAndTheChainGoesOn) {
+TEST_F(UIManagerTest, CratesWithoutACrateScreenStayOwedAndTheChainGoesOn) {
   Pack pack;
   pack.Crates = {KeyValue("MediumCrate", "1")};
-  const std::size_t kept = save->GetGameData().ListCrate.size();
   int completed = 0;
   ui->GetPackReward(pack, 3, [&] { ++completed; });
   EXPECT_EQ(completed, 1);
-  const std::vector<std::string>& crateList = save->GetGameData().ListCrate;
-  ASSERT_EQ(crateList.size(), kept + 3);
-  EXPECT_EQ(crateList.back(), "MediumCrate");
+  int closed = 0;
+  ui->OpenLootBox("SmallCrate", true, [&] { ++closed; });
+  EXPECT_EQ(closed, 1);
+  const std::vector<KeyValue> owed = {
+      OwedCrate("MediumCrate", false), OwedCrate("MediumCrate", false),
+      OwedCrate("MediumCrate", false), OwedCrate("SmallCrate", true)};
+  EXPECT_EQ(save->GetGameData().unopenedRewardCrates, owed);
 }
 
 TEST_F(UIManagerTest, ANewPackAbandonsTheOneOnShow) {
@@ -117,12 +118,12 @@ TEST_F(UIManagerTest, ANewPackAbandonsTheOneOnShow) {
   second.Items = {KeyValue("Gold", "5")};
   ui->GetPackReward(second, [&] { ++secondDone; });
   Settle();
-  ASSERT_EQ(Shown(), (Screens{"Panel", "Panel"}));
+  ASSERT_EQ(Shown(), (Screens{"Panel", "RewardPanel"}));
   Close("Panel");  // the old crate closes: it must not move the new pack on
   Settle();
-  EXPECT_EQ(Shown(), Screens{"Panel"});
+  EXPECT_EQ(Shown(), Screens{"RewardPanel"});
   EXPECT_EQ(secondDone, 0);
-  Close("Panel");
+  Close("RewardPanel");
   Settle();
   EXPECT_EQ(firstDone, 0);
   EXPECT_EQ(secondDone, 1);
