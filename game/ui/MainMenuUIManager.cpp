@@ -14,9 +14,9 @@
 #include "game/mission/ISceneLoader.h"
 #include "game/mission/MissionInterfaces.h"
 #include "game/progression/BattlePassMissions.h"
-#include "game/ui/map/WorldMapActions.h"
 #include "game/ui/AudioController.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/map/WorldMapActions.h"
 #include "game/ui/menu/LevelGates.h"
 #include "game/ui/menu/PanelClose.h"
 
@@ -67,10 +67,6 @@ void MainMenuUIManager::OnStart() {
       }
     });
   }
-  if (engine::Button* play = playBtn.Get())
-    play->onClick.AddListener([self = engine::Handle<MainMenuUIManager>(this)] {
-      if (MainMenuUIManager* menu = self.Get()) menu->OnPlayBtnClick();
-    });
   subscription_.Subscribe(*this, kMenuMessages);
   PlugIntoTheMissionTab(true);
 }

@@ -20,7 +20,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
-#include "engine/ui/Button.h"
 #include "game/core/GameEnums.h"
 #include "game/core/Message.h"
 #include "game/core/Singleton.h"
@@ -75,7 +74,6 @@ class MainMenuUIManager : public Singleton<MainMenuUIManager>, public IMessageHa
   engine::Handle<engine::GameObject> goArmoryNotification;
   engine::Handle<engine::GameObject> goSoldierNotification;
   engine::Handle<engine::GameObject> goShopNotification;
-  engine::Handle<engine::Button> playBtn;
 
   template <typename F>
   static void Describe(F& f) {
@@ -95,7 +93,6 @@ class MainMenuUIManager : public Singleton<MainMenuUIManager>, public IMessageHa
     f.Add("goArmoryNotification", &MainMenuUIManager::goArmoryNotification);
     f.Add("goSoldierNotification", &MainMenuUIManager::goSoldierNotification);
     f.Add("goShopNotification", &MainMenuUIManager::goShopNotification);
-    f.Add("playBtn", &MainMenuUIManager::playBtn);
   }
 
   void Handle(const Message& message) override;

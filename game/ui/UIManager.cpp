@@ -14,10 +14,10 @@
 #include "game/data/RewardKey.h"
 #include "game/props/ItemProp.h"
 #include "game/ui/MainMenuUIManager.h"
+#include "game/ui/menu/PanelClose.h"
 #include "game/ui/results/CollectWeaponPanel.h"
 #include "game/ui/results/OwedCrates.h"
 #include "game/ui/results/RewardPanelController.h"
-#include "game/ui/menu/PanelClose.h"
 
 namespace game {
 namespace {
@@ -97,8 +97,8 @@ engine::GameObject* UIManager::SpawmWeapon(const WeaponInGameData& data) {
 engine::GameObject* UIManager::SpawmWeapon(std::shared_ptr<const engine::Sprite> icon,
                                            std::string_view nameID) {
   if (collectWeaponPanel.empty()) return SpawnPanel(collectWeaponPanel, "new-weapon");
-  return SpawnedPanelObject(CollectWeaponPanel::Spawm(GetWorld(), collectWeaponPanel, &GetGameObject(),
-                                            std::move(icon), nameID));
+  return SpawnedPanelObject(CollectWeaponPanel::Spawm(GetWorld(), collectWeaponPanel,
+                                                      &GetGameObject(), std::move(icon), nameID));
 }
 
 engine::GameObject* UIManager::SpawnAirdropPanel() {

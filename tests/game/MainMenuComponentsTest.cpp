@@ -44,7 +44,7 @@ TEST_F(MainMenuComponentsTest, LevelGatesOpenAtTheirLevelAndCountTheMissionsLeft
     auto& lock = Make<AutoDeactiveWithLevel>("Lock");
     lock.levelRequire = 8;
     engine::Text& left = Label("Left");
-    auto& leftText = left.GetGameObject().AddComponent<MenuLocalizedText>();
+    auto& leftText = left.GetGameObject().AddComponent<LocalizedArgumentText>();
     leftText.key = "missions_left";
     lock.localizeStringEvent = &leftText;
     auto& feature = Make<AutoUnlockWithLevel>("Feature");

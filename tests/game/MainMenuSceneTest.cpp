@@ -13,7 +13,8 @@
 #include "game/ui/LocalizationManager.h"
 #include "game/ui/MainMenuUIManager.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/menu/MenuLocalizedText.h"
+#include "game/ui/map/WorldMapActions.h"
+#include "game/ui/results/LocalizedCaption.h"
 
 namespace game::menu_test {
 namespace {
@@ -32,6 +33,7 @@ class MainMenuSceneTest : public ::testing::Test {
     save->GetGameData().level = 5;
     ASSERT_TRUE(world.Service<engine::SceneLoader>().LoadScene("MainMenu"));
     world.RunFor(0.5);
+    loader.requests.clear();  // the start-up's own
     menu = MainMenuUIManager::Instance();
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->tabUIItem.size(), 4u);
@@ -41,8 +43,8 @@ class MainMenuSceneTest : public ::testing::Test {
     Tab(tab).GetGameObject().GetComponent<engine::Button>()->onClick.Invoke();
     world.RunFor(0.5);
   }
-  std::vector<MenuLocalizedText*> Labels() {
-    std::vector<MenuLocalizedText*> out;
+  std::vector<LocalizedCaption*> Labels() {
+    std::vector<LocalizedCaption*> out;
     engine::Scene& scene = world.GetActiveScene();
     for (int i = 0; i < scene.RootCount(); ++i)
       scene.GetRoot(i)->GetComponentsInChildren(out, true);
@@ -81,22 +83,41 @@ TEST_F(MainMenuSceneTest, TheSoldierTabStaysLockedBeforeLevelElevenAndSaysWhy) {
   EXPECT_EQ(ui->notiControl->notiTxt->text(), "Missions left to unlock: 6");
 }
 
+TEST_F(MainMenuSceneTest, ATooWeakWeaponWarnsFirstAndTheMissionStartsFromTheWarning) {
+  DataController& saved = *save;
+  const LevelData* level = saved.GetLevelData(saved.levelSelect);
+  ASSERT_NE(level, nullptr);
+  WeaponInGameData* weapon = saved.GetCurrentWeaponInGameData(level->mainWeaponType);
+  ASSERT_NE(weapon, nullptr);
+  weapon->specification.damage = level->damageRequire - 1;
+  WorldMapActions::Run(WorldMapActions::Of(world).onPlayBtnClick);
+  world.RunFor(0.3);
+  ChallengingMissionPanelController* warning = menu->challengingMissionPanelController.Get();
+  ASSERT_NE(warning, nullptr);
+  EXPECT_TRUE(warning->GetGameObject().activeSelf());
+  EXPECT_EQ(warning->dameRequireTxt->text(), std::to_string(level->damageRequire));
+  EXPECT_TRUE(loader.requests.empty());
+  warning->OnClickStartMissionBtn();
+  EXPECT_EQ(loader.requests, std::vector<std::string>{"GamePlay/Mission_loading/wait/scene"});
+}
+
 TEST_F(MainMenuSceneTest, EveryLabelHasATextInEveryLanguage) {
   LocalizationManager* texts = LocalizationManager::Instance();
   ASSERT_NE(texts, nullptr);
-  const std::vector<MenuLocalizedText*> labels = Labels();
+  const std::vector<LocalizedCaption*> labels = Labels();
   ASSERT_FALSE(labels.empty());
   for (int language = 0; language < 3; ++language) {
     texts->SetLanguege(language);
     world.RunFor(0.3);
-    for (MenuLocalizedText* l : labels) {
-      l->GetGameObject().GetComponent<engine::Text>()->SetText("");
-      l->RefreshString();
-    }
+    std::vector<std::pair<std::string, engine::LocalizedString>> answers;
+    for (LocalizedCaption* l : labels)
+      answers.emplace_back(l->key, texts->GetLocalizedText(l->key));
     world.RunFor(0.3);
-    for (MenuLocalizedText* l : labels)
-      EXPECT_FALSE(l->GetGameObject().GetComponent<engine::Text>()->text().empty())
-          << l->key << " in language " << language;
+    for (const auto& [key, answer] : answers) {
+      ASSERT_TRUE(answer.IsDone()) << key;
+      EXPECT_TRUE(answer.Result() && !answer.Result()->empty())
+          << key << " in language " << language;
+    }
   }
 }
 

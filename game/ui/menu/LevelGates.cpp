@@ -16,7 +16,7 @@ void AutoDeactiveWithLevel::OnStart() {
     GetGameObject().SetActive(false);
     return;
   }
-  if (MenuLocalizedText* label = localizeStringEvent.Get()) {
+  if (LocalizedArgumentText* label = localizeStringEvent.Get()) {
     label->SetArgument(levelRequire - level);
     label->RefreshString();
   }

@@ -11,7 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "game/ui/menu/MenuLocalizedText.h"
+#include "game/ui/map/LocalizedArgumentText.h"
 
 namespace game {
 
@@ -19,7 +19,7 @@ class AutoDeactiveWithLevel : public engine::Component {
   ENGINE_COMPONENT(AutoDeactiveWithLevel)
 
   std::int32_t levelRequire = 0;
-  engine::Handle<MenuLocalizedText> localizeStringEvent;  // optional
+  engine::Handle<LocalizedArgumentText> localizeStringEvent;  // optional
 
   template <typename F>
   static void Describe(F& f) {

@@ -4,10 +4,8 @@
 #include "game/ui/MainMenuUIManager.h"
 #include "game/ui/NotiControl.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/menu/CurrencyBar.h"
 #include "game/ui/menu/LevelGates.h"
 #include "game/ui/menu/MenuButtons.h"
-#include "game/ui/menu/MenuLocalizedText.h"
 #include "game/ui/menu/TabUIItem.h"
 
 namespace game {
@@ -18,11 +16,9 @@ void RegisterMenuComponents() {
   r.Register<NotiControl>();
   r.Register<MainMenuUIManager>();
   r.Register<TabUIItem>();
-  r.Register<MenuLocalizedText>();
   r.Register<BattlePassBtn>();
   r.Register<BuildBtn>();
   r.Register<InfoButton>();
-  r.Register<CurrencyBar>();
   r.Register<AutoDeactiveWithLevel>();
   r.Register<AutoUnlockWithLevel>();
 }
