@@ -30,6 +30,13 @@ std::int32_t MultipliedAmount(std::int32_t value, std::int32_t multi) {
       product, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
+// The reward and new-weapon panels fill themselves; a template without its
+// panel component gives nothing, like a missing one.
+template <typename Panel>
+engine::GameObject* SpawnedPanelObject(Panel* panel) {
+  return panel ? &panel->GetGameObject() : nullptr;
+}
+
 }  // namespace
 
 void UIManager::OnRegistration() {
@@ -53,10 +60,12 @@ engine::GameObject* UIManager::SpawnPanel(const std::string& path, std::string_v
   return GetWorld().Service<engine::Templates>().Instantiate(path, &GetGameObject());
 }
 
-engine::GameObject* UIManager::SpawnLootBox(std::string_view key, bool isTutorial) {
+// The crate panel template has no crate screen yet that could take the kind
+// and the tutorial form; until it has, the panel only stands for the opening.
+engine::GameObject* UIManager::SpawnLootBox([[maybe_unused]] std::string_view key,
+                                            [[maybe_unused]] bool isTutorial) {
   engine::GameObject* panel = SpawnPanel(lootBoxPanelController, "crate");
   if (!panel) return nullptr;
-  engine::Log::Info("UIManager: opening crate {}{}", key, isTutorial ? " (tutorial)" : "");
   if (MessageManager* bus = MessageManager::Instance())
     bus->SendMessage(Message(VellMessageType::OnOpenCrate));
   return panel;
@@ -72,15 +81,6 @@ void UIManager::OpenLootBox(std::string_view key, bool isTutorial, std::function
   }
   RunWhenPanelCloses(*this, panel, std::move(onClose));
 }
-
-// The reward and new-weapon panels fill themselves; a template without its
-// panel component gives nothing, like a missing one.
-namespace {
-template <typename Panel>
-engine::GameObject* SpawnedPanelObject(Panel* panel) {
-  return panel ? &panel->GetGameObject() : nullptr;
-}
-}  // namespace
 
 engine::GameObject* UIManager::SpawmReward(const std::vector<KeyValue>& items) {
   if (rewardPanelController.empty()) return SpawnPanel(rewardPanelController, "reward");
