@@ -32,6 +32,7 @@
 #include "game/ui/RegisterEffectComponents.h"
 #include "game/ui/RegisterHudComponents.h"
 #include "game/ui/map/RegisterWorldMapComponents.h"
+#include "game/ui/menu/RegisterMenuComponents.h"
 #include "game/ui/results/RegisterResultsComponents.h"
 #include "game/ui/settings/RegisterSettingsComponents.h"
 #include "game/weapons/RegisterWeaponComponents.h"
@@ -72,6 +73,7 @@ void RegisterGameComponents() {
     RegisterEnemyComponents();
     RegisterCameraComponents();
     RegisterHudComponents();
+    RegisterMenuComponents();
     RegisterResultsComponents();
     RegisterEffectComponents();
     RegisterWeaponComponents();
