@@ -26,6 +26,7 @@
 #include "game/GameComponents.h"
 #include "game/InputScript.h"
 #include "game/bot/Autoplay.h"
+#include "game/bot/MenuScreenReader.h"
 #include "game/core/Singleton.h"
 #include "game/data/DataController.h"
 #include "game/data/DataTableCache.h"
@@ -262,6 +263,18 @@ void AddBalances(nlohmann::ordered_json& line) {
   line["grenades"] = save.grenade;
 }
 
+// What a player would see to press when a run stops somewhere it should
+// not: the captions of the buttons a tap reaches.
+nlohmann::ordered_json ReachableButtons(engine::World& world) {
+  game::bot::MenuScreenReader reader;
+  game::bot::MenuView view;
+  reader.Read(world, view);
+  nlohmann::ordered_json captions = nlohmann::ordered_json::array();
+  for (const game::bot::MenuButton& button : view.buttons)
+    if (button.reachable) captions.push_back(button.caption);
+  return captions;
+}
+
 // The mission scene is up and its fight not over.
 bool MissionUnderWay(engine::World& world) {
   if (!InScene(world, "GamePlay")) return false;
@@ -293,7 +306,11 @@ int PlayHeadless(const Options& options) {
   game::GameDataSave staged;
   staged.level = level;
   if (!StageSave(session, staged)) return 1;
-  const MissionOutcome played = PlayMission(session, level, options.difficulty, options.seconds);
+  MissionOutcome played = PlayMission(session, level, options.difficulty, options.seconds);
+  // The results and their rewards, until the menu is back.
+  if (options.results && played.result == game::MissionResult::Win)
+    played.frames += FramesUntil(world, kBetweenMissionsSeconds,
+                                 [&] { return InScene(world, "MainMenu"); });
 
   std::printf("marrowfield-sim play: data folder %s\n", session.Folder().c_str());
   std::printf("  ran %d frames: %.2f s of game time on the virtual clock\n", played.frames,
@@ -306,8 +323,14 @@ int PlayHeadless(const Options& options) {
                                           {"headshots", played.headshots},
                                           {"shots", played.shots},
                                           {"health", played.health}};
+  nlohmann::ordered_json line = outcome;
+  if (options.results) {
+    line["menu"] = InScene(world, "MainMenu");
+    if (played.result == game::MissionResult::Win && !InScene(world, "MainMenu"))
+      line["buttons"] = ReachableButtons(world);
+  }
   const int code = session.QuitAndReport();
-  std::printf("%s\n", outcome.dump().c_str());
+  std::printf("%s\n", line.dump().c_str());
   return code;
 }
 
@@ -395,7 +418,8 @@ int RunCampaign(const Options& options) {
     const game::DataController* data = game::DataController::Instance();
     if (!MissionUnderWay(world) || !data) {
       nlohmann::ordered_json line = {{"result", "stuck"},
-                                     {"scene", world.GetActiveScene().GetName()}};
+                                     {"scene", world.GetActiveScene().GetName()},
+                                     {"buttons", ReachableButtons(world)}};
       AddBalances(line);
       std::printf("%s\n", line.dump().c_str());
       allWon = false;
@@ -417,13 +441,19 @@ int RunCampaign(const Options& options) {
                                    {"seconds", Hundredths(tally.Seconds())},
                                    {"kills", tally.Kills()},
                                    {"headshots", tally.Headshots()}};
-    // The results and their rewards, until the menu is back.
-    if (won) FramesUntil(world, kBetweenMissionsSeconds, [&] { return InScene(world, "MainMenu"); });
-    line["menu"] = InScene(world, "MainMenu");
+    // The results and their rewards, until the menu is back (or, after a
+    // training mission, the mission itself again, as the training's end
+    // reloads it).
+    if (won)
+      FramesUntil(world, kBetweenMissionsSeconds,
+                  [&] { return InScene(world, "MainMenu") || MissionUnderWay(world); });
+    const bool onwards = InScene(world, "MainMenu") || MissionUnderWay(world);
+    line["then"] = onwards ? world.GetActiveScene().GetName() : "stuck";
+    if (!onwards) line["buttons"] = ReachableButtons(world);
     AddBalances(line);
     std::printf("%s\n", line.dump().c_str());
     std::fflush(stdout);
-    if (!won || !InScene(world, "MainMenu")) {
+    if (!won || !onwards) {
       allWon = false;
       break;
     }

@@ -41,7 +41,7 @@ Usage:
       of the content folder the game was built with. --autoplay lets the bot
       play every mission it meets, through the HUD's controls only.
   marrowfield-sim campaign [--data-dir DIR] [--content DIR] [--seed N]
-                           [--seconds T] [--difficulty D] [--autoplay]
+                           [--seconds T] [--difficulty D] [--autoplay] [--trace FILE]
       Plays the campaign with the bot (there is nobody else to play it) from
       the save in the data folder, as a player would: on a fresh save the
       training mission first (its end reloads it, so the record then moves on
@@ -50,11 +50,12 @@ Usage:
       presses play, mission after mission up to mission 10, each at
       difficulty D (set on the menu as its tab would) for at most T seconds
       (default 600). Each mission prints one JSON line: level, difficulty,
-      result ("won", "lost" or "timeout"), seconds, kills, headshots, menu
-      (the menu came back after it), and the save after it: level_after,
-      cash, gold, metal, keys, grenades. A menu that never starts a mission
-      prints a line with result "stuck" and the scene. It stops at the first
-      mission not won; exit status 1 then.
+      result ("won", "lost" or "timeout"), seconds, kills, headshots, then
+      (the scene the game went on to: "MainMenu", "GamePlay" after a
+      training mission, which reloads its mission, or "stuck"), and the save
+      after it: level_after, cash, gold, metal, keys, grenades. A menu that
+      never starts a mission prints a line with result "stuck" and the
+      scene. It stops at the first mission not won; exit status 1 then.
   marrowfield-sim play --level N [--difficulty D] [--seed S] [--seconds T]
                        [--script FILE] [--trace FILE] [--data-dir DIR] [--content DIR]
                        [--autoplay] [--results] [--record FILE]
@@ -239,7 +240,8 @@ int Prefs(const app::Options& options) {
 constexpr std::string_view kRunOptions[] = {"--data-dir", "--content", "--seed",    "--seconds",
                                             "--trace",    "--script",  "--autoplay"};
 constexpr std::string_view kCampaignOptions[] = {"--data-dir", "--content",    "--seed",
-                                                 "--seconds",  "--difficulty", "--autoplay"};
+                                                 "--seconds",  "--difficulty", "--autoplay",
+                                                 "--trace"};
 constexpr std::string_view kPlayOptions[] = {"--data-dir", "--content",    "--seed",
                                              "--seconds",  "--trace",      "--script",
                                              "--level",    "--difficulty", "--autoplay",

@@ -17,6 +17,8 @@ namespace {
 
 // The bot's finger: touch 0, the one the view follows.
 constexpr int kFinger = 0;
+// Frames between two looks for a panel over the fight's controls.
+constexpr int kGlanceFrames = 6;
 
 }  // namespace
 
@@ -27,6 +29,7 @@ struct Autoplay::State {
   MenuScreenReader menuReader;
   MenuBot menus;
   MenuView menuView;
+  int sinceGlance = 0;
   BotAction last = BotAction::Wait;
 };
 
@@ -48,10 +51,17 @@ void Autoplay::Attach(engine::World& world) {
     const double now = w->GetTime().unscaledTime;
     BotFrame frame = state->player.Think(state->view, now);
     // With no fight controls to use, the screen is a menu, a result or a
-    // popup: its buttons are what there is to press.
-    if (frame.action == BotAction::Wait && frame.touchCount == 0 && !state->view.controlsShown) {
+    // popup: its buttons are what there is to press. While the controls show,
+    // a glance every few frames for a panel that has come over them (the
+    // rewards after a win) that wants an answer first.
+    const bool glance = state->view.controlsShown && ++state->sinceGlance >= kGlanceFrames;
+    if (glance) state->sinceGlance = 0;
+    const bool idle = frame.action == BotAction::Wait && frame.touchCount == 0;
+    if ((idle && !state->view.controlsShown) || glance || state->menus.FingerDown()) {
       state->menuReader.Read(*w, state->menuView);
-      frame = state->menus.Think(state->menuView, now);
+      if (state->menus.FingerDown() || !state->view.controlsShown ||
+          state->menus.HasChoice(state->menuView))
+        frame = state->menus.Think(state->menuView, now);
     }
     engine::Input& input = w->Service<engine::Input>();
     for (int i = 0; i < frame.touchCount; ++i) {

@@ -29,11 +29,17 @@ class MenuBot {
   static constexpr int kMostRepeats = 4;
 
   // The words that mark what to tap, in order of preference: leave a result
-  // or a reward, then close what is open, then play.
-  static constexpr std::string_view kChoices[] = {
-      "CONTINUE", "CLAIM", "COLLECT", "TAP TO", "OK", "CLOSE", "NO THANKS", "LATER", "PLAY"};
+  // or a reward, then close what is open, then play (the menu's button, and
+  // the warning's over a weak weapon, read "Deploy!").
+  static constexpr std::string_view kChoices[] = {"CONTINUE", "CLAIM", "COLLECT",   "TAP TO",
+                                                  "OK",       "CLOSE", "NO THANKS", "LATER",
+                                                  "PLAY",     "DEPLOY"};
 
   BotFrame Think(const MenuView& view, double time);
+  // Whether the screen offers something worth a tap.
+  bool HasChoice(const MenuView& view) const { return Choose(view) != nullptr; }
+  // A tap under way: the release comes next frame.
+  bool FingerDown() const { return fingerDown_; }
 
  private:
   const MenuButton* Choose(const MenuView& view) const;

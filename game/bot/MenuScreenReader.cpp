@@ -14,15 +14,24 @@
 namespace game::bot {
 namespace {
 
-bool MenuWordIn(std::string_view text, std::string_view word) {
-  if (word.empty()) return true;
+bool MenuLetterOrDigit(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) != 0;
+}
+
+// Whether `words` stand in `text` as whole words ("OK" is not in "LOOK"),
+// letters compared without case.
+bool MenuWordIn(std::string_view text, std::string_view words) {
+  if (words.empty()) return true;
   const auto lower = [](char c) {
     return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   };
-  for (std::size_t start = 0; start + word.size() <= text.size(); ++start) {
+  for (std::size_t start = 0; start + words.size() <= text.size(); ++start) {
+    if (start > 0 && MenuLetterOrDigit(text[start - 1])) continue;
+    const std::size_t end = start + words.size();
+    if (end < text.size() && MenuLetterOrDigit(text[end])) continue;
     bool same = true;
-    for (std::size_t i = 0; i < word.size() && same; ++i)
-      same = lower(text[start + i]) == lower(word[i]);
+    for (std::size_t i = 0; i < words.size() && same; ++i)
+      same = lower(text[start + i]) == lower(words[i]);
     if (same) return true;
   }
   return false;

@@ -30,7 +30,8 @@ struct MenuButton {
   // It reacts (a greyed-out button still takes the touch but does nothing).
   bool interactable = false;
   glm::vec2 Centre() const { return rect.center(); }
-  // Whether its caption holds `word` (letters compared without case).
+  // Whether its caption holds `word` as a whole word (letters compared
+  // without case).
   bool Says(std::string_view word) const;
 };
 

@@ -7,6 +7,7 @@
 #include "game/enemies/FlameThrowerEnemyController.h"
 #include "game/enemies/MainGunControl.h"
 #include "game/enemies/TankHealth.h"
+#include "game/mission/ControlTutorials.h"
 #include "game/mission/TutorialController.h"
 
 namespace game {
@@ -26,6 +27,9 @@ void RegisterVehicleComponents() {
   r.Register<EnemyFlameThrowerShootController>();
   r.Register<EnemyFlameThrowerLK>();
   r.Register<TutorialController>();
+  r.Register<SMGControlTutorial>();
+  r.Register<MachineGunControlTutorial>();
+  r.Register<SniperControlTutorial>();
 }
 
 }  // namespace game

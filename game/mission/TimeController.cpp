@@ -62,4 +62,14 @@ void TimeController::DoKillSlowMotion() {
   isSlowMotion = false;
 }
 
+void TimeController::OnRegistration() {
+  if (GetWorld().GetTime().timeScale != 1.0f) SetTimeScale(GetWorld(), 1.0f);
+}
+
+void TimeController::OnDestroy() {
+  if (!isSlowMotion) return;
+  isSlowMotion = false;
+  SetTimeScale(GetWorld(), 1.0f);
+}
+
 }  // namespace game

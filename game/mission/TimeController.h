@@ -23,6 +23,16 @@ class TimeController : public Singleton<TimeController> {
   // 0.02 / scale, so that fewer physics steps run while the game is slowed.
   static void SetTimeScale(engine::World& world, float scale);
 
+ protected:
+  // A scene starts at full speed: a time scale left behind by the scene
+  // before (a bullet camera's crawl at the end of a training mission, which
+  // reloads its scene) is undone.
+  void OnRegistration() override;
+  // A moment still under way when the controller goes (its scene unloaded,
+  // as the training missions reload theirs) would never return: the game is
+  // put back to full speed.
+  void OnDestroy() override;
+
  private:
   bool canKillTween_ = false;
   engine::Tween slowDown_;

@@ -78,6 +78,7 @@ TEST_F(BotMenuReader, ButtonsWithTheirWordsWhereTheyAreDrawn) {
   const MenuButton* play = view.Find("play");  // letters compared without case
   ASSERT_NE(play, nullptr);
   EXPECT_EQ(play->caption, "PLAY");
+  EXPECT_EQ(view.Find("LA"), nullptr);  // whole words only
   // A greyed-out button is seen but not chosen.
   EXPECT_FALSE(view.buttons[1].interactable);
   EXPECT_EQ(view.Find("HARD"), nullptr);

@@ -41,6 +41,22 @@ TEST_F(SlowMotion, ATanksDeathSlowsToOneFifthHoldsAndReturns) {
   EXPECT_GT(world.GetTime().unscaledTime - holdStart, 0.5);
 }
 
+TEST_F(SlowMotion, AMomentCutOffByItsSceneGoingLeavesTheGameAtFullSpeed) {
+  world.Frame();
+  time.DoSlowMotion(0.1f, 0.2f, 1.0f, false);
+  while (Scale() > 0.1f + 1e-6f && world.GetTime().frameCount < 100000) world.Frame();
+  ASSERT_NEAR(Scale(), 0.1f, 1e-6f);
+  world.Destroy(time.GetGameObject());
+  world.Frame();
+  EXPECT_EQ(Scale(), 1.0f);
+  EXPECT_FLOAT_EQ(Step(), 0.02f);
+  // A crawl set without a moment (a bullet camera's) is undone by the next
+  // scene's controller.
+  world.SetTimeScale(0.1f);
+  world.CreateObject("NextScene").AddComponent<TimeController>();
+  EXPECT_EQ(Scale(), 1.0f);
+}
+
 TEST_F(SlowMotion, ACutDuringTheSlowDownRestoresFullSpeedAtOnce) {
   engine::LogCapture log;
   world.Frame();
