@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,6 +103,16 @@ class Session {
       }
       script_->Attach(world_);
     }
+    if (options_.record) {
+      record_.open(*options_.record, std::ios::trunc);
+      if (!record_) {
+        std::fprintf(stderr, "marrowfield-sim: the recording %s cannot be written\n",
+                     options_.record->c_str());
+        exitCode_ = 1;
+        return false;
+      }
+      autoplay_.RecordTo(&record_);
+    }
     if (options_.autoplay) autoplay_.Attach(world_);
     return true;
   }
@@ -156,6 +167,7 @@ class Session {
   std::filesystem::path folder_;
   std::optional<engine::TraceFile> trace_;
   std::optional<game::InputScript> script_;
+  std::ofstream record_;
   game::bot::Autoplay autoplay_;
   int counter_ = -1;
   int logLines_ = 0;
@@ -307,10 +319,14 @@ int PlayHeadless(const Options& options) {
   staged.level = level;
   if (!StageSave(session, staged)) return 1;
   MissionOutcome played = PlayMission(session, level, options.difficulty, options.seconds);
-  // The results and their rewards, until the menu is back.
-  if (options.results && played.result == game::MissionResult::Win)
-    played.frames += FramesUntil(world, kBetweenMissionsSeconds,
+  // The results and their rewards, until the menu is back. --seconds bounds
+  // the whole run, so that a run can stop in the middle of the results as a
+  // player quitting there would.
+  if (options.results && played.result == game::MissionResult::Win) {
+    const double left = options.seconds - static_cast<double>(played.frames) / kFramesPerSecond;
+    played.frames += FramesUntil(world, std::min(kBetweenMissionsSeconds, std::max(left, 0.0)),
                                  [&] { return InScene(world, "MainMenu"); });
+  }
 
   std::printf("marrowfield-sim play: data folder %s\n", session.Folder().c_str());
   std::printf("  ran %d frames: %.2f s of game time on the virtual clock\n", played.frames,
@@ -375,13 +391,12 @@ int RunCampaign(const Options& options) {
       record.level = 0;
       if (!StageSave(session, record)) return 1;
       const MissionOutcome played = PlayMission(session, 0, options.difficulty, options.seconds);
-      nlohmann::ordered_json line = {
-          {"level", 0},
-          {"difficulty", options.difficulty},
-          {"result", CampaignResult(played.result)},
-          {"seconds", Hundredths(played.seconds)},
-          {"kills", played.kills},
-          {"headshots", played.headshots}};
+      nlohmann::ordered_json line = {{"level", 0},
+                                     {"difficulty", options.difficulty},
+                                     {"result", CampaignResult(played.result)},
+                                     {"seconds", Hundredths(played.seconds)},
+                                     {"kills", played.kills},
+                                     {"headshots", played.headshots}};
       AddBalances(line);
       if (const game::DataController* data = game::DataController::Instance())
         record = data->gameData;

@@ -90,10 +90,9 @@ bool ReadValue(Options& o, std::string_view name, std::string_view value) {
   return true;
 }
 
-constexpr std::string_view kValueOptions[] = {"--data-dir", "--content", "--seed",
-                                              "--seconds",  "--window",  "--trace",
-                                              "--script",   "--level",   "--difficulty",
-                                              "--record"};
+constexpr std::string_view kValueOptions[] = {"--data-dir",   "--content", "--seed",   "--seconds",
+                                              "--window",     "--trace",   "--script", "--level",
+                                              "--difficulty", "--record"};
 
 }  // namespace
 

@@ -68,8 +68,9 @@ Usage:
       fresh temporary folder; with it, the folder's save is replaced.
       --autoplay lets the bot play it. --results goes on after a win through
       the results screen and its rewards until the main menu is back (at most
-      180 s more); the JSON line then also says menu (true when it came
-      back). --record FILE writes every touch the bot makes as an input
+      180 s more, and T then bounds the whole run, so that it can stop in the
+      middle of the results); the JSON line then also says menu (true when it
+      came back). --record FILE writes every touch the bot makes as an input
       script (see README) that plays the same run again without the bot.
   marrowfield-sim validate [--content DIR]
       Loads every file the game can read (tables, templates, scenes, sprite
@@ -239,13 +240,11 @@ int Prefs(const app::Options& options) {
 // The options each command reads; any other is refused rather than ignored.
 constexpr std::string_view kRunOptions[] = {"--data-dir", "--content", "--seed",    "--seconds",
                                             "--trace",    "--script",  "--autoplay"};
-constexpr std::string_view kCampaignOptions[] = {"--data-dir", "--content",    "--seed",
-                                                 "--seconds",  "--difficulty", "--autoplay",
-                                                 "--trace"};
-constexpr std::string_view kPlayOptions[] = {"--data-dir", "--content",    "--seed",
-                                             "--seconds",  "--trace",      "--script",
-                                             "--level",    "--difficulty", "--autoplay",
-                                             "--results",  "--record"};
+constexpr std::string_view kCampaignOptions[] = {
+    "--data-dir", "--content", "--seed", "--seconds", "--difficulty", "--autoplay", "--trace"};
+constexpr std::string_view kPlayOptions[] = {"--data-dir", "--content", "--seed",  "--seconds",
+                                             "--trace",    "--script",  "--level", "--difficulty",
+                                             "--autoplay", "--results", "--record"};
 constexpr std::string_view kContentOptions[] = {"--content"};
 constexpr std::string_view kDataOptions[] = {"--data-dir"};
 struct CommandShape {

@@ -1,6 +1,9 @@
 #include "game/bot/Autoplay.h"
 
 #include <cmath>
+#include <ostream>
+
+#include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +23,15 @@ constexpr int kFinger = 0;
 // Frames between two looks for a panel over the fight's controls.
 constexpr int kGlanceFrames = 6;
 
+// A touch as input script lines; times and points with the digits that
+// read back to the same values.
+void RecordTouch(std::ostream& out, double at, const TouchCommand& c) {
+  const char* verb = c.kind == TouchKind::Press  ? "press"
+                     : c.kind == TouchKind::Move ? "move"
+                                                 : "release";
+  out << fmt::format("at {:.9f}\n{} {} {:.9g} {:.9g}\n", at, verb, kFinger, c.at.x, c.at.y);
+}
+
 }  // namespace
 
 struct Autoplay::State {
@@ -31,6 +43,8 @@ struct Autoplay::State {
   MenuView menuView;
   int sinceGlance = 0;
   BotAction last = BotAction::Wait;
+  std::ostream* record = nullptr;
+  double start = -1.0;  // the run's time origin, as an input script counts it
 };
 
 Autoplay::Autoplay() = default;
@@ -45,6 +59,7 @@ void Autoplay::Attach(engine::World& world) {
   state_ = std::make_unique<State>();
   world.Service<engine::Input>();
   State* state = state_.get();
+  state->record = record_;
   engine::World* w = &world;
   hook_ = world.AddHook(engine::FramePhase::Input, [w, state] {
     state->reader.Read(*w, state->view);
@@ -64,8 +79,10 @@ void Autoplay::Attach(engine::World& world) {
         frame = state->menus.Think(state->menuView, now);
     }
     engine::Input& input = w->Service<engine::Input>();
+    if (state->record && state->start < 0.0) state->start = now - w->GetTime().unscaledDeltaTime;
     for (int i = 0; i < frame.touchCount; ++i) {
       const TouchCommand& c = frame.touches[static_cast<std::size_t>(i)];
+      if (state->record) RecordTouch(*state->record, now - state->start, c);
       switch (c.kind) {
         case TouchKind::Press:
           input.Press(kFinger, c.at);

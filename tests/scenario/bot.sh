@@ -39,19 +39,22 @@ tail -n 1 "$work/e.out" | grep -q '"shots":0,' || fail "shots were fired with no
 
 run_checked "$sim" play --level 0 --autoplay=yes
 refused "marrowfield-sim: --autoplay takes no value"
-run_checked "$sim" campaign --trace "$work/t.jsonl"
-refused "marrowfield-sim: --trace does not go with campaign"
+run_checked "$sim" campaign --script "$work/t.txt"
+refused "marrowfield-sim: --script does not go with campaign"
 
-# The campaign: one line a mission from the save's own, in order; missing
-# levels are named and skipped; the save ends after the last mission won.
-"$sim" campaign --data-dir "$work/f" --seconds 30 >"$work/f.out" 2>/dev/null || true
+# The campaign: the training mission on a fresh save, then the menus' play
+# button into mission 1, one line a mission with the balances after it; 60 s
+# is too short for mission 1, so it ends there, not won.
+set +e
+"$sim" campaign --data-dir "$work/f" --seconds 60 >"$work/f.out" 2>/dev/null
+code=$?
+set -e
+[ "$code" -eq 1 ] || fail "a campaign that did not win mission 1 exited $code, not 1"
 head -n 1 "$work/f.out" | grep -q '^{"level":0,"difficulty":0,"result":"\(won\|lost\|timeout\)","seconds":' ||
   fail "the campaign did not begin with the training mission: $(head -n 1 "$work/f.out")"
-grep -q '^{"level":1,' "$work/f.out" || fail "the campaign did not play mission 1"
-grep -q '^mission 4 skipped: mission 4 has no level: Level/Level_4 is not in the content$' "$work/f.out" ||
-  [ -f "$(dirname "$0")/../../content/Level/Level_4.json" ] || fail "a missing mission was not named"
-[ "$(grep -c '^{"level":\|^mission [0-9]* skipped' "$work/f.out")" -eq 11 ] ||
-  fail "the campaign did not account for missions 0 to 10"
+grep -q '^{"level":1,"difficulty":0,"result":"timeout",.*"then":"GamePlay","level_after":1,"cash":' "$work/f.out" ||
+  fail "the campaign did not take mission 1 from the menu: $(cat "$work/f.out")"
+[ "$(wc -l <"$work/f.out")" -eq 2 ] || fail "the campaign went on after a mission it did not win"
 # A save it cannot read is left alone: the campaign does not start over it.
 mkdir -p "$work/g"
 printf 'not a save{' >"$work/g/data.dat"

@@ -33,7 +33,8 @@ mkdir -p "$work/level4"
 sed 's/^{"level":0,/{"level":4,/' "$work/fresh/data.dat" >"$work/level4/data.dat"
 "$sim" run --data-dir "$work/level4" --seconds 1 --trace "$work/c.jsonl" >/dev/null
 grep -q '"name":"MainMenu","caption":"Main_menu_loading"' "$work/c.jsonl" || fail "level 4 did not ask for MainMenu"
-"$sim" save --data-dir "$work/level4" | grep -q '"level": 4' || fail "save does not print the level"
+"$sim" save --data-dir "$work/level4" >"$work/level4.save"
+grep -q '"level": 4' "$work/level4.save" || fail "save does not print the level"
 
 # Staging a preference and reading it back.
 "$sim" prefs --data-dir "$work/level4" set Claim_Daily_Reward 1

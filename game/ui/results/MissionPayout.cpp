@@ -5,13 +5,37 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Random.h"
+#include "engine/core/Trace.h"
+#include "engine/core/World.h"
 #include "game/data/DataController.h"
 #include "game/mission/MissionInterfaces.h"
 #include "game/ui/results/OwedCrates.h"
 
 namespace game {
+
+namespace {
+
+// One line of the trace for what a grant pays, written with the save that
+// holds it.
+void TraceReward(DataController& data, std::string_view source, std::int32_t cash,
+                 std::int32_t metal, std::int32_t cratesOwed) {
+  engine::Trace& trace = data.GetWorld().GetTrace();
+  if (!trace.Enabled()) return;
+  nlohmann::ordered_json fields;
+  fields["source"] = source;
+  fields["cash"] = cash;
+  fields["metal"] = metal;
+  fields["level_after"] = data.Level();
+  fields["crates_owed"] = cratesOwed;
+  trace.Emit("reward", fields);
+}
+
+}  // namespace
 
 std::int32_t BaseCashReward(std::int32_t difficulty) {
   switch (difficulty) {
@@ -176,11 +200,15 @@ void GrantMissionPayout(DataController& data, const MissionPayout& payout,
   if (payout.tutorialCrate) save.unopenedRewardCrates.push_back(OwedCrate(kTutorialCrate, true));
   for (const KeyValue& crate : payout.levelCrates)
     save.unopenedRewardCrates.push_back(OwedCrate(crate.Key, false));
+  TraceReward(data, "mission", payout.totalCash, payout.totalMetal,
+              static_cast<std::int32_t>(save.unopenedRewardCrates.size()));
   data.SaveData();
 }
 
 void GrantAdvertCash(DataController& data, std::int32_t cash) {
   data.AddCash(cash);
+  TraceReward(data, "advert", cash, 0,
+              static_cast<std::int32_t>(data.GetGameData().unopenedRewardCrates.size()));
   data.SaveData();
 }
 
