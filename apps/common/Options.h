@@ -52,7 +52,7 @@ struct Options {
   // play: every touch the bot makes is written to this file as an input
   // script that plays the same run again.
   std::optional<std::string> record;
-  std::vector<std::string> given;     // the options named, as "--seed", in order
+  std::vector<std::string> given;  // the options named, as "--seed", in order
   bool help = false;
   std::string error;  // set when the command line cannot be used
 };
