@@ -252,14 +252,27 @@ bool InScene(engine::World& world, std::string_view name) {
 
 // Runs frames until `done` holds or `seconds` have passed; the frames run.
 template <typename Done>
-int FramesUntil(engine::World& world, double seconds, Done done) {
+int FramesUntil(engine::World& world, double seconds, Done done, FrameProbe* probe = nullptr) {
   const int limit = FramesOf(seconds);
   int frames = 0;
   while (frames < limit && !done()) {
+    if (probe) probe->Before(world);
     world.Frame();
+    if (probe) probe->After(world, false);
     ++frames;
   }
   return frames;
+}
+
+// After a won mission: the results and their rewards until the menu is back,
+// for at most what is left of `seconds` (the whole run's bound, so that a run
+// can stop in the middle of the results as a player quitting there would);
+// the frames run.
+int PlayResults(engine::World& world, double seconds, int framesSoFar, FrameProbe* probe) {
+  const double left = seconds - static_cast<double>(framesSoFar) / kFramesPerSecond;
+  return FramesUntil(
+      world, std::min(kBetweenMissionsSeconds, std::max(left, 0.0)),
+      [&] { return InScene(world, "MainMenu"); }, probe);
 }
 
 // The player's balances as the save holds them, for a campaign line.
@@ -319,14 +332,8 @@ int PlayHeadless(const Options& options) {
   staged.level = level;
   if (!StageSave(session, staged)) return 1;
   MissionOutcome played = PlayMission(session, level, options.difficulty, options.seconds);
-  // The results and their rewards, until the menu is back. --seconds bounds
-  // the whole run, so that a run can stop in the middle of the results as a
-  // player quitting there would.
-  if (options.results && played.result == game::MissionResult::Win) {
-    const double left = options.seconds - static_cast<double>(played.frames) / kFramesPerSecond;
-    played.frames += FramesUntil(world, std::min(kBetweenMissionsSeconds, std::max(left, 0.0)),
-                                 [&] { return InScene(world, "MainMenu"); });
-  }
+  if (options.results && played.result == game::MissionResult::Win)
+    played.frames += PlayResults(world, options.seconds, played.frames, nullptr);
 
   std::printf("marrowfield-sim play: data folder %s\n", session.Folder().c_str());
   std::printf("  ran %d frames: %.2f s of game time on the virtual clock\n", played.frames,
@@ -491,7 +498,11 @@ std::optional<MissionOutcome> PlayMissionIn(const Options& options, const std::s
     return std::nullopt;
   }
   if (!StageSave(session, record)) return std::nullopt;
-  return PlayMission(session, record.level, options.difficulty, options.seconds, probe);
+  MissionOutcome played =
+      PlayMission(session, record.level, options.difficulty, options.seconds, probe);
+  if (options.results && played.result == game::MissionResult::Win)
+    played.frames += PlayResults(session.World(), options.seconds, played.frames, probe);
+  return played;
 }
 
 }  // namespace app

@@ -56,7 +56,8 @@ class FrameProbe {
 };
 
 // Plays mission record.level in a fresh world keeping its files in `folder`,
-// with `record` staged as the save, as `play` does (options.seconds at most).
+// with `record` staged as the save, as `play` does (options.seconds at most;
+// with options.results, on through the results until the menu is back).
 // Nothing, with the reason printed, when the session or the mission cannot
 // be set up; a mission the content lacks is said in `missing` instead when
 // it is given.
