@@ -56,10 +56,16 @@ void MissionChoice::Step(engine::World& world) {
   }
   // From mission 1 on the save opens the main menu; its play button is what
   // this stands for. The loader refuses a request while it is still bringing
-  // the menu in, so the request is made until the menu has gone.
+  // the menu in, so the request is made until the menu has gone. The menu's
+  // mission panel picks the newest mission at difficulty 0 as it comes in,
+  // so the choice is made again with each request, as the player's taps on
+  // the map would.
   if (level_ > 0 && world.GetActiveScene().GetName() == "MainMenu")
-    if (game::ISceneLoader* loader = game::ISceneLoader::Of(&world))
+    if (game::ISceneLoader* loader = game::ISceneLoader::Of(&world)) {
+      data->levelSelect = level_;
+      data->difficultySelect = difficulty_;
       loader->LoadScene("GamePlay", "Mission_loading", true, false);
+    }
 }
 
 }  // namespace app

@@ -2,7 +2,7 @@
 // silhouette a kind, so an SMG never reads as a shotgun, with its own
 // markings a model), the reward icons (cash, gold, metal, grenades, med
 // kits, keys, three crates shut and open), interface pieces (buttons,
-// panels, bars) and a few effect sprites. Writes PNG files under
+// panels, bars), the six regions of the world map and a few effect sprites. Writes PNG files under
 // <content>/Art/<atlas>/<sprite>.png and, per atlas, the sprite list
 // <content>/UI/Atlases/<atlas>.json in the sprite-atlas format:
 //
@@ -596,6 +596,116 @@ void DrawTrack(Canvas& cv) {
 
 // ---- output ------------------------------------------------------------------
 
+// ---- world map regions: six landscapes seen from above ---------------------
+
+// A fixed scatter of points in [0, 1) for trees, rubble and craters, so that
+// the same run draws the same map.
+struct Scatter {
+  unsigned state;
+  double Next() {
+    state = state * 1103515245u + 12345u;
+    return static_cast<double>((state >> 8) & 0xFFFF) / 65536.0;
+  }
+};
+
+void Fields(Canvas& cv, Scatter& rnd, const Color* tones, int count, double cell) {
+  const double w = cv.width(), h = cv.height();
+  for (double y = 0; y < h; y += cell)
+    for (double x = 0; x < w; x += cell * 1.4) {
+      const Color c = tones[static_cast<int>(rnd.Next() * count) % count];
+      cv.Fill(Rect(x, y, cell * 1.4, cell), Shade(c, 0.9 + rnd.Next() * 0.2));
+    }
+}
+
+void DrawRegionBeach(Canvas& cv) {
+  const double w = cv.width(), h = cv.height();
+  cv.Fill(Rect(0, 0, w, h), Lit(Hex(0x2F5F7F), 0, h, 1.2, 0.8));           // the sea
+  cv.Fill({{w * 0.42, 0}, {w, 0}, {w, h}, {w * 0.30, h}}, Hex(0xD8C48A));  // sand
+  cv.Fill({{w * 0.62, 0}, {w, 0}, {w, h}, {w * 0.52, h}}, Hex(0x8C9A58));  // dunes, grass
+  cv.Fill(Bar({w * 0.42, 0}, {w * 0.30, h}, 6), Hex(0xFFFFFF, 0.55));      // surf
+  for (int i = 0; i < 4; ++i) {                                            // landing craft
+    const double x = w * 0.08 + i * w * 0.07, y = h * (0.2 + 0.18 * i);
+    Part(cv, RoundRect(x, y, 34, 14, 4), Hex(0x5A6068), 1.5);
+  }
+  for (int i = 0; i < 3; ++i)  // bunkers on the dunes
+    Part(cv, Rect(w * 0.68 + i * 48, h * (0.3 + 0.2 * i), 26, 18), Hex(0x7A7A70), 1.5);
+}
+
+void DrawRegionBocage(Canvas& cv) {
+  const double w = cv.width(), h = cv.height();
+  Scatter rnd{7};
+  const Color tones[] = {Hex(0x6F9A45), Hex(0x8DAA4E), Hex(0x5E8440), Hex(0xB3A95A)};
+  Fields(cv, rnd, tones, 4, 50);
+  for (double x = 0; x <= w; x += 70) cv.Fill(Rect(x - 3, 0, 6, h), Hex(0x2F4A22));  // hedgerows
+  for (double y = 0; y <= h; y += 50) cv.Fill(Rect(0, y - 3, w, 6), Hex(0x2F4A22));
+  cv.Fill(Bar({0, h * 0.7}, {w, h * 0.35}, 10), Hex(0x9A7A50));  // the sunken lane
+  for (int i = 0; i < 3; ++i)                                    // farmsteads
+    Part(cv, Rect(w * (0.2 + 0.28 * i), h * (0.15 + 0.1 * i), 30, 22), Hex(0xA8503A), 1.5);
+}
+
+void DrawRegionTown(Canvas& cv) {
+  const double w = cv.width(), h = cv.height();
+  Scatter rnd{11};
+  cv.Fill(Rect(0, 0, w, h), Hex(0x8A867A));
+  for (double y = 8; y < h; y += 48)
+    for (double x = 8; x < w; x += 64) {
+      if (rnd.Next() < 0.25) continue;  // a gap where a house stood
+      const Color roof = rnd.Next() < 0.5 ? Hex(0x6E6A62) : Hex(0x8E5A40);
+      Part(cv, Rect(x, y, 48, 34), roof, 1.5);
+      if (rnd.Next() < 0.5) cv.Fill(Rect(x + 14, y + 10, 18, 12), Hex(0x2A2824));  // burnt out
+    }
+  for (int i = 0; i < 60; ++i)  // rubble
+    cv.Fill(Ellipse(rnd.Next() * w, rnd.Next() * h, 3, 2, 8), Hex(0x5A564E));
+  cv.Fill(Rect(w * 0.45, h * 0.3, 12, 60), Hex(0xD8D0BC));  // the church's cross
+  cv.Fill(Rect(w * 0.45 - 18, h * 0.3 + 14, 48, 12), Hex(0xD8D0BC));
+}
+
+void DrawRegionRiver(Canvas& cv) {
+  const double w = cv.width(), h = cv.height();
+  Scatter rnd{5};
+  const Color tones[] = {Hex(0x6C9048), Hex(0x7FA052), Hex(0x5F8242)};
+  Fields(cv, rnd, tones, 3, 40);
+  std::vector<P> river;
+  for (int i = 0; i <= 32; ++i)
+    river.push_back({w * i / 32.0, h * (0.42 + 0.1 * std::sin(i / 5.0))});
+  for (int i = 32; i >= 0; --i)
+    river.push_back({w * i / 32.0, h * (0.62 + 0.1 * std::sin(i / 5.0))});
+  cv.Fill(river, Lit(Hex(0x3A6E94), h * 0.3, h * 0.8, 1.2, 0.85));
+  Part(cv, Rect(w * 0.55, h * 0.25, 26, h * 0.5), Hex(0x8A6A44), 2.0);  // the bridge
+  for (int i = 0; i < 2; ++i)                                           // mills
+    Part(cv, Rect(w * (0.18 + 0.55 * i), h * 0.12, 30, 24), Hex(0xB07050), 1.5);
+}
+
+void DrawRegionForest(Canvas& cv) {
+  const double w = cv.width(), h = cv.height();
+  Scatter rnd{3};
+  cv.Fill(Rect(0, 0, w, h), Lit(Hex(0xE6ECF0), 0, h, 1.05, 0.9));  // snow
+  for (int i = 0; i < 140; ++i) {
+    const double x = rnd.Next() * w, y = rnd.Next() * h;
+    if (std::abs(y - (h * 0.5 + (x - w / 2) * 0.2)) < 14) continue;  // the forest road
+    cv.Fill(Star(x, y, 9 + rnd.Next() * 5, 4, 6, 0.0), Hex(0x24442E));
+  }
+  cv.Fill(Bar({0, h * 0.5 - w * 0.1}, {w, h * 0.5 + w * 0.1}, 8), Hex(0xB8B4A8));
+  for (int i = 0; i < 3; ++i)  // log bunkers
+    Part(cv, RoundRect(w * (0.2 + 0.3 * i), h * (0.7 - 0.15 * i), 30, 16, 4), Hex(0x6A4A2A), 1.5);
+}
+
+void DrawRegionCrossroads(Canvas& cv) {
+  const double w = cv.width(), h = cv.height();
+  Scatter rnd{13};
+  const Color tones[] = {Hex(0x8A8A52), Hex(0x9A9058), Hex(0x7A7C4C)};
+  Fields(cv, rnd, tones, 3, 45);
+  cv.Fill(Rect(0, h * 0.45, w, 22), Hex(0xC2AE84));  // the two roads
+  cv.Fill(Rect(w * 0.48, 0, 22, h), Hex(0xC2AE84));
+  for (int i = 0; i < 8; ++i) {  // the town at the crossing
+    const double a = i * kPi / 4.0;
+    Part(cv, Rect(w * 0.5 + std::cos(a) * 60 - 14, h * 0.5 + std::sin(a) * 52 - 10, 28, 20),
+         Hex(0x7E5A44), 1.5);
+  }
+  for (int i = 0; i < 18; ++i)  // shell craters
+    cv.Fill(Ellipse(rnd.Next() * w, rnd.Next() * h, 6 + rnd.Next() * 5, 5, 16), Hex(0x3E3A2E));
+}
+
 struct Entry {
   std::string name;
   int w, h;
@@ -755,6 +865,19 @@ int main(int argc, char** argv) {
   }
   ok &= fx.Save();
 
+  // The world map's regions, in campaign order.
+  Atlas map(content, "World_Map");
+  const std::pair<const char*, void (*)(Canvas&)> regions[] = {
+      {"Region_1", DrawRegionBeach},  {"Region_2", DrawRegionBocage},
+      {"Region_3", DrawRegionTown},   {"Region_4", DrawRegionRiver},
+      {"Region_5", DrawRegionForest}, {"Region_6", DrawRegionCrossroads}};
+  for (const auto& [name, draw] : regions) {
+    Canvas cv(480, 200);
+    draw(cv);
+    ok &= map.Add(name, cv);
+  }
+  ok &= map.Save();
+
   // Pictures drawn on the scene's shapes rather than in the interface: no atlas.
   Atlas vehicle(content, "Vehicle");
   {
@@ -763,8 +886,9 @@ int main(int argc, char** argv) {
     ok &= vehicle.Add("Track", cv);
   }
 
-  std::printf("artgen: %d pictures written under %s\n",
-              weapons.count() + rewards.count() + ui.count() + fx.count() + vehicle.count(),
-              (content / "Art").c_str());
+  std::printf(
+      "artgen: %d pictures written under %s\n",
+      weapons.count() + rewards.count() + ui.count() + fx.count() + map.count() + vehicle.count(),
+      (content / "Art").c_str());
   return ok ? 0 : 1;
 }
