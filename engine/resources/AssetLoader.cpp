@@ -34,6 +34,9 @@ AssetLoader::TemplateLoad AssetLoader::LoadTemplateAsync(std::string_view key) {
 }
 
 void AssetLoader::Step() {
+  // Nothing asked for: a frame without requests makes no list (an empty
+  // deque still takes memory).
+  if (pending_.empty()) return;
   // Everything requested before this frame completes in it; requests made
   // by the callbacks wait for the next frame.
   std::deque<Pending> due;

@@ -1,15 +1,22 @@
 #include "game/bot/MenuBot.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string_view>
 
 namespace game::bot {
 namespace {
 
-std::string MenuScreenSignature(const MenuView& view) {
-  std::string signature;
-  for (const MenuButton& button : view.buttons) signature += button.caption + '|';
-  for (const std::string& text : view.texts) signature += text + '|';
-  return signature;
+// What the screen shows, as one number: every caption and text, in order.
+std::uint64_t MenuScreenSignature(const MenuView& view) {
+  std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
+  const auto add = [&hash](std::string_view text) {
+    for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    hash = (hash ^ 0x1Fu) * 1099511628211ull;  // a separator
+  };
+  for (const MenuButton& button : view.buttons) add(button.caption);
+  for (const std::string& text : view.texts) add(text);
+  return hash;
 }
 
 }  // namespace
@@ -33,7 +40,7 @@ BotFrame MenuBot::Think(const MenuView& view, double time) {
     frame.target = at_;
     return frame;
   }
-  std::string screen = MenuScreenSignature(view);
+  const std::uint64_t screen = MenuScreenSignature(view);
   if (screen != screen_) {
     screen_ = screen;
     stableSince_ = time;
@@ -42,7 +49,7 @@ BotFrame MenuBot::Think(const MenuView& view, double time) {
   if (screen != lastScreen_) {
     givenUp_.clear();
     lastCaption_.clear();
-    lastScreen_ = std::move(screen);
+    lastScreen_ = screen;
   }
   const MenuButton* button = Choose(view);
   if (!button) return frame;

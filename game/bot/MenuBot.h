@@ -8,6 +8,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,8 +49,8 @@ class MenuBot {
   glm::vec2 at_{0.0f};
   double lastTap_ = -1e9;
   std::string lastCaption_;
-  std::string lastScreen_;  // every caption and text of the screen at the last tap
-  std::string screen_;      // the same, as last seen
+  std::uint64_t lastScreen_ = 0;  // every caption and text of the screen at the last tap
+  std::uint64_t screen_ = 0;      // the same, as last seen
   double stableSince_ = 0.0;
   int repeats_ = 0;
   // Buttons given up on while the screen stays as it is.

@@ -63,40 +63,49 @@ const MenuButton* MenuView::Find(std::string_view word) const {
 }
 
 void MenuScreenReader::Read(engine::World& world, MenuView& view) {
-  view.buttons.clear();
-  view.texts.clear();
+  // The view's buttons and texts are written over in place, so that reading
+  // the same screen again takes no memory.
+  std::size_t buttons = 0;
+  std::size_t texts = 0;
+  seen_.clear();
   engine::UiService& ui = world.Service<engine::UiService>();
-  std::vector<engine::Button*> seen;
   for (const engine::UiDrawItem& item : ui.drawList()) {
     if (!item.graphic || item.alpha <= 0.0f) continue;
     engine::GameObject& object = item.graphic->GetGameObject();
     const auto* label = dynamic_cast<const engine::Text*>(item.graphic);
     engine::Button* button = MenuButtonOf(&object);
     if (!button) {
-      if (label && !label->text().empty()) view.texts.push_back(label->text());
+      if (!label || label->text().empty()) continue;
+      if (texts == view.texts.size()) view.texts.emplace_back();
+      view.texts[texts++].assign(label->text());
       continue;
     }
-    auto found = std::find(seen.begin(), seen.end(), button);
-    if (found == seen.end()) {
-      seen.push_back(button);
-      MenuButton entry;
+    auto found = std::find(seen_.begin(), seen_.end(), button);
+    if (found == seen_.end()) {
+      seen_.push_back(button);
+      if (buttons == view.buttons.size()) view.buttons.emplace_back();
+      MenuButton& entry = view.buttons[buttons++];
+      entry.rect = {};
       if (const auto* rect = button->GetGameObject().GetComponent<engine::RectTransform>())
         entry.rect = engine::GetScreenRect(*rect);
       entry.interactable = button->IsInteractable();
       engine::GameObject* top = ui.Raycast(entry.Centre());
       entry.reachable = top && MenuWithin(top, button->GetGameObject());
+      entry.caption.clear();
+      entry.icon.clear();
       if (const auto* image = button->GetGameObject().GetComponent<engine::Image>())
         if (const engine::Sprite* sprite = image->sprite())
-          entry.icon = sprite->atlas + "/" + sprite->name;
-      view.buttons.push_back(std::move(entry));
-      found = seen.end() - 1;
+          entry.icon.append(sprite->atlas).append("/").append(sprite->name);
+      found = seen_.end() - 1;
     }
     if (label && !label->text().empty()) {
-      MenuButton& entry = view.buttons[static_cast<std::size_t>(found - seen.begin())];
+      MenuButton& entry = view.buttons[static_cast<std::size_t>(found - seen_.begin())];
       if (!entry.caption.empty()) entry.caption += ' ';
       entry.caption += label->text();
     }
   }
+  view.buttons.resize(buttons);
+  view.texts.resize(texts);
 }
 
 }  // namespace game::bot

@@ -46,6 +46,9 @@ struct MenuView {
 class MenuScreenReader {
  public:
   void Read(engine::World& world, MenuView& view);
+
+ private:
+  std::vector<const void*> seen_;  // the buttons met so far this read
 };
 
 }  // namespace game::bot
