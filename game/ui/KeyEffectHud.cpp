@@ -9,7 +9,10 @@
 namespace game {
 
 void KeyEffectHud::OnCreate() {
-  PropLinks::Of(GetWorld()).keyEffect.Set(*this, *this);
+  // The screen manager's key loot view, when there is one, is what a key
+  // crate shows; this flight is for scenes without it.
+  MissionLink<IKeyEffect>& link = PropLinks::Of(GetWorld()).keyEffect;
+  if (!link.Get()) link.Set(*this, *this);
 }
 
 void KeyEffectHud::OnDestroy() {

@@ -43,12 +43,15 @@ void UIManager::OnRegistration() {
   MissionLinks& links = MissionLinks::Of(GetWorld());
   links.popups.Set(*this, *this);
   links.rewards.Set(*this, *this);
+  keyEffect_.owner = this;
+  PropLinks::Of(GetWorld()).keyEffect.Set(keyEffect_, *this);
 }
 
 void UIManager::OnDestroy() {
   MissionLinks& links = MissionLinks::Of(GetWorld());
   links.popups.ClearIf(this);
   links.rewards.ClearIf(this);
+  PropLinks::Of(GetWorld()).keyEffect.ClearIf(&keyEffect_);
 }
 
 engine::GameObject* UIManager::SpawnPanel(const std::string& path, std::string_view what) {

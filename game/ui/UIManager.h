@@ -30,6 +30,7 @@
 #include "game/data/DataDefine.h"
 #include "game/data/GameDataSave.h"
 #include "game/mission/MissionInterfaces.h"
+#include "game/props/KeyEffect.h"
 #include "game/ui/NotiControl.h"
 
 namespace game {
@@ -54,7 +55,7 @@ class UIManager : public Singleton<UIManager>, public IPopupPresenter, public IR
   std::string goldIcon = "UI/Menu/GoldIcon";
   std::string metalIcon = "UI/Menu/MetalIcon";
   std::string noti = "UI/Menu/Noti";
-  std::string keyLootView;
+  std::string keyLootView = "UI/Results/KeyLootView";
   std::string grenadeLootView;
   // The mission's interface, hidden while a crate opens there (the menu
   // hides its own).
@@ -125,6 +126,16 @@ class UIManager : public Singleton<UIManager>, public IPopupPresenter, public IR
   void OnDestroy() override;
 
  private:
+  // What a key crate asks for when it gives its key: the key loot view.
+  class KeyEffectOutlet final : public IKeyEffect {
+   public:
+    void SpawmKeyEffect() override {
+      if (owner) owner->SpawmKeyEffect();
+    }
+    UIManager* owner = nullptr;
+  };
+  KeyEffectOutlet keyEffect_;
+
   engine::GameObject* SpawnPanel(const std::string& path, std::string_view what);
   void FlyIcons(const std::string& iconTemplate, const glm::vec2& spawnPos, const glm::vec2& desPos,
                 const glm::vec2& sizeDelta, const glm::vec2& targetSizeDelta, std::int32_t amount);

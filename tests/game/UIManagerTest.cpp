@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "MenuTestSupport.h"
+#include "engine/ui/Image.h"
 #include "game/props/ItemProp.h"
+#include "game/props/KeyEffect.h"
+#include "game/ui/KeyEffectHud.h"
+#include "game/ui/results/KeyLootView.h"
 #include "game/ui/results/OwedCrates.h"
 
 namespace game::menu_test {
@@ -49,6 +53,27 @@ TEST_F(UIManagerTest, PlugsItselfIntoTheMissionLinksWhileItExists) {
   world.Frame();
   EXPECT_FALSE(links.rewards);
   EXPECT_FALSE(links.popups);
+}
+
+TEST_F(UIManagerTest, AKeyPickedUpShowsTheKeyCounterThatLightsTheNewKeyAndHides) {
+  IKeyEffect* effect = PropLinks::Of(world).keyEffect.Get();
+  ASSERT_NE(effect, nullptr);
+  // A HUD that comes later leaves the key to the screen manager.
+  world.CreateObject("Hud").AddComponent<KeyEffectHud>();
+  EXPECT_EQ(PropLinks::Of(world).keyEffect.Get(), effect);
+  save->GetGameData().key = 2;  // the key crate has just added the second
+  effect->SpawmKeyEffect();
+  world.Frame();
+  KeyLootView* view = ui->GetGameObject().GetComponentInChildren<KeyLootView>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->GetGameObject().activeSelf());
+  for (int frames = 0; frames < 600 && view->GetGameObject().activeSelf(); ++frames) world.Frame();
+  EXPECT_FALSE(view->GetGameObject().activeSelf()) << "the counter slides out and hides";
+  ASSERT_EQ(view->keyIcons.size(), 3u);
+  const auto lit = [&](int i) { return view->keyIcons[static_cast<size_t>(i)]->color().x > 0.5f; };
+  EXPECT_TRUE(lit(0));
+  EXPECT_TRUE(lit(1)) << "the new key's slot lights";
+  EXPECT_FALSE(lit(2));
 }
 
 TEST_F(UIManagerTest, AnEmptyPackCompletesAtOnce) {
